@@ -1,0 +1,39 @@
+#include "testsupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
+namespace KorrinTest {
+
+void isolateSettings()
+{
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath(QStringLiteral("cache")).toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+QString pluginsDir()
+{
+    return QStringLiteral(KORRIN_TEST_PLUGIN_DIR);
+}
+
+QString pluginLibraryPath()
+{
+    return QDir(pluginsDir()).filePath(QStringLiteral("libkorrin.so"));
+}
+
+QString dataDir()
+{
+    return QStringLiteral(KORRIN_TEST_DATA_DIR);
+}
+
+QString hostProgram()
+{
+    return QStringLiteral(KORRIN_TEST_HOST);
+}
+
+} // namespace KorrinTest

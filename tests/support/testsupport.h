@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtCore/QString>
+
+class QTemporaryDir;
+
+namespace KorrinTest {
+
+// Points QSettings and the other standard locations at a private temporary
+// folder for the rest of the process, so no test touches the user's files.
+void isolateSettings();
+
+// The folder the built plug-in library and its data folder are in.
+QString pluginsDir();
+// Path of the built plug-in library.
+QString pluginLibraryPath();
+// The source tree's data folder.
+QString dataDir();
+// The built host program.
+QString hostProgram();
+
+} // namespace KorrinTest
