@@ -72,8 +72,12 @@ private:
     static QScriptValue scriptConstructor(QScriptContext *context, QScriptEngine *engine)
     {
         KorrinClassFactory *factory = s_factory;
+        // Without a factory there is nothing to make. Handing an invalid
+        // value back to a 'new' expression crashes the script engine, so the
+        // script gets an error it can catch instead.
         if (!factory)
-            return QScriptValue();
+            return context->throwError(QStringLiteral("%1: the class is not available")
+                                           .arg(QLatin1String(X::staticMetaObject.className())));
         QObject *object = factory->createInstance(context);
         QScriptValue wrapper = engine->newQObject(
             object, QScriptEngine::ValueOwnership(factory->m_scriptOwnership), QScriptEngine::QObjectWrapOptions());

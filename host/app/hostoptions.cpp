@@ -1,0 +1,62 @@
+#include "hostoptions.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
+
+bool HostOptions::parse(const QCoreApplication &app, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Host program for the Korrin Tools plug-in."));
+    parser.addHelpOption();
+    const QCommandLineOption plugins(QStringLiteral("plugins"),
+                                     QStringLiteral("Folder of plug-in libraries and their data folders."),
+                                     QStringLiteral("dir"), QStringLiteral(HXHOST_DEFAULT_PLUGINS));
+    const QCommandLineOption content(QStringLiteral("content"),
+                                     QStringLiteral("A content folder (repeatable)."), QStringLiteral("dir"));
+    const QCommandLineOption resources(QStringLiteral("resources"),
+                                       QStringLiteral("The host's resources folder."), QStringLiteral("dir"));
+    const QCommandLineOption figure(QStringLiteral("figure"),
+                                    QStringLiteral("Figure file to show (content-relative or absolute)."),
+                                    QStringLiteral("file"),
+                                    QStringLiteral("/Figures/Mannequin/mannequin.hxfig"));
+    const QCommandLineOption script(QStringLiteral("script"),
+                                    QStringLiteral("Script to run in the script engine after start-up."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Render the main window to a PNG file and exit."),
+                                        QStringLiteral("file"));
+    const QCommandLineOption infoOption(QStringLiteral("info"),
+                                        QStringLiteral("Print the plug-in definitions and exit."));
+    const QCommandLineOption noPromptsOption(QStringLiteral("no-prompts"),
+                                             QStringLiteral("Show no message boxes."));
+    const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit after the script has run."));
+    parser.addOptions({plugins, content, resources, figure, script, screenshot, infoOption, noPromptsOption, quit});
+
+    if (!parser.parse(app.arguments())) {
+        *error = parser.errorText();
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        parser.showHelp(0);
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().constFirst());
+        return false;
+    }
+
+    pluginsDir = QDir::cleanPath(QDir::current().absoluteFilePath(parser.value(plugins)));
+    contentDirs.clear();
+    const QStringList dirs = parser.isSet(content) ? parser.values(content)
+                                                   : QStringList{QStringLiteral(HXHOST_DEFAULT_CONTENT)};
+    for (const QString &dir : dirs)
+        contentDirs << QDir::cleanPath(QDir::current().absoluteFilePath(dir));
+    resourcesDir = QDir::cleanPath(QDir::current().absoluteFilePath(
+        parser.isSet(resources) ? parser.value(resources) : QStringLiteral(HXHOST_DEFAULT_RESOURCES)));
+    figureFile = parser.value(figure);
+    scriptFile = parser.value(script);
+    screenshotFile = parser.value(screenshot);
+    info = parser.isSet(infoOption);
+    noPrompts = parser.isSet(noPromptsOption);
+    quitAfterScript = parser.isSet(quit);
+    return true;
+}

@@ -1,0 +1,125 @@
+// The built library as the host sees it: loaded through QLibrary, asked for
+// its SDK version and its definition.
+#include "testsupport.h"
+
+#include <hxclassfactory.h>
+#include <hxplugin.h>
+
+#include <QtCore/QLibrary>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QtTest>
+
+class tst_Definition : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sdkVersion();
+    void definition();
+    void classIdentifiers_data();
+    void classIdentifiers();
+    void onlyTheEntryPointsAreExported();
+
+private:
+    QLibrary m_library;
+    HxPlugin *m_plugin = nullptr;
+};
+
+void tst_Definition::initTestCase()
+{
+    m_library.setFileName(KorrinTest::pluginLibraryPath());
+    QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
+    auto definition = reinterpret_cast<HxGetPluginDefinitionFunction>(m_library.resolve("getPluginDefinition"));
+    QVERIFY(definition);
+    m_plugin = definition();
+    QVERIFY(m_plugin);
+}
+
+void tst_Definition::sdkVersion()
+{
+    auto sdkVersion = reinterpret_cast<HxGetSDKVersionFunction>(m_library.resolve("getSDKVersion"));
+    QVERIFY(sdkVersion);
+    QCOMPARE(sdkVersion().toString(), QStringLiteral("4.22.0.7"));
+}
+
+void tst_Definition::definition()
+{
+    QCOMPARE(m_plugin->getName(), QStringLiteral("Korrin Tools"));
+    QCOMPARE(m_plugin->getVersion().toString(), QStringLiteral("2.15.0.15"));
+    const QString description = m_plugin->getDescription();
+    QCOMPARE(description.size(), 315);
+    QVERIFY(description.startsWith(QStringLiteral("This plug-in provides a pane that allows you to pose figures")));
+    QVERIFY(description.endsWith(QStringLiteral("using dynamic pinning and Inverse Kinematics (IK).")));
+    QVERIFY(!description.contains(QLatin1Char('\n')));
+    QVERIFY(!m_plugin->getAuthor().isEmpty());
+
+    // Every factory listed is in the host's order and none is listed twice.
+    const QStringList order{"HxKorrinPane", "KorrinPaneAction", "HxKorrinEditModeAction", "KorrinPinAction",
+                            "KorrinUnPinAction", "HxEasyPosingTool", "HxEasyPosingToolAction", "HxEasyPoseData",
+                            "HxExtraEasyPoseDataIO"};
+    int last = -1;
+    for (HxClassFactory *factory : m_plugin->getClassFactories()) {
+        const int place = order.indexOf(factory->className());
+        QVERIFY2(place > last, qPrintable(factory->className()));
+        last = place;
+    }
+    QVERIFY(m_plugin->getNumClassFactories() <= 9);
+
+    // The per-bone data reader is registered once its classes are built.
+    for (const HxIOClassRegistration &r : m_plugin->getIOClassRegistrations())
+        QCOMPARE(r.type, QStringLiteral("vantor/element_data/easy_pose"));
+    QVERIFY(m_plugin->getIOClassRegistrations().size() <= 1);
+}
+
+void tst_Definition::classIdentifiers_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("identifier");
+    QTest::newRow("pane") << "HxKorrinPane" << "A88B36C5-EE72-4634-818B-B3CABF75308F";
+    QTest::newRow("pane action") << "KorrinPaneAction" << "A04487CA-560E-4FA7-94BC-E06A4CAEB722";
+    QTest::newRow("edit mode") << "HxKorrinEditModeAction" << "D017945E-AF7A-4A2B-B2D0-FF377F48078E";
+    QTest::newRow("pin") << "KorrinPinAction" << "3AF0CAEA-65B8-415E-80D3-736C632D4DC9";
+    QTest::newRow("unpin") << "KorrinUnPinAction" << "38E6FE50-E5BE-44CE-A440-9033C3A0BC9B";
+    QTest::newRow("tool") << "HxEasyPosingTool" << "75EA195C-8BB1-4B3D-86C5-E9279E293717";
+    QTest::newRow("tool action") << "HxEasyPosingToolAction" << "05273A13-438E-4F0B-A270-80ABF6EFBA25";
+    QTest::newRow("pose data") << "HxEasyPoseData" << HxGuid::fromLegacyClassID(2837).toString();
+    QTest::newRow("pose data io") << "HxExtraEasyPoseDataIO" << "17EFB5C3-E6E6-4E5E-9D99-D1138BB03354";
+}
+
+void tst_Definition::classIdentifiers()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, identifier);
+    for (HxClassFactory *factory : m_plugin->getClassFactories()) {
+        if (factory->className() == className) {
+            QCOMPARE(factory->getClassID(), HxGuid::fromString(identifier));
+            return;
+        }
+    }
+    QSKIP("class not built yet");
+}
+
+void tst_Definition::onlyTheEntryPointsAreExported()
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                     KorrinTest::pluginLibraryPath()});
+    if (!nm.waitForStarted())
+        QSKIP("nm is not available");
+    QVERIFY(nm.waitForFinished());
+    QStringList symbols;
+    const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // Text and data symbols the library defines; the rest is the loader's.
+        if (fields.size() == 3 && QRegularExpression(QStringLiteral("^[TDBVW]$")).match(fields[1]).hasMatch())
+            symbols << fields[2];
+    }
+    symbols.sort();
+    QCOMPARE(symbols, QStringList({QStringLiteral("getPluginDefinition"), QStringLiteral("getSDKVersion")}));
+}
+
+QTEST_GUILESS_MAIN(tst_Definition)
+#include "tst_definition.moc"
