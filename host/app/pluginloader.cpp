@@ -72,6 +72,7 @@ bool PluginLoader::loadLibrary(const QString &path)
         return false;
     }
     m_plugins.append(plugin);
+    m_sdkVersions.append(version.toString());
     return true;
 }
 
@@ -87,12 +88,13 @@ QString PluginLoader::describe() const
 {
     QString text;
     QTextStream out(&text);
-    for (HxPlugin *plugin : m_plugins) {
+    for (int i = 0; i < m_plugins.size(); ++i) {
+        HxPlugin *plugin = m_plugins.at(i);
         out << "Plug-in: " << plugin->getName() << "\n";
         out << "Version: " << plugin->getVersion().toString() << "\n";
         out << "Author: " << plugin->getAuthor() << "\n";
         out << "Description: " << plugin->getDescription() << "\n";
-        out << "SDK version: " << HX_SDK_VERSION.toString() << "\n";
+        out << "SDK version: " << m_sdkVersions.at(i) << "\n";
         out << "Classes: " << plugin->getNumClassFactories() << "\n";
         for (HxClassFactory *factory : plugin->getClassFactories())
             out << "  " << factory->className() << " " << factory->getClassID().toString() << "\n";

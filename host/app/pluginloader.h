@@ -32,5 +32,6 @@ public:
 private:
     QList<QLibrary *> m_libraries;
     QList<HxPlugin *> m_plugins;
+    QList<QString> m_sdkVersions;
     QString m_error;
 };

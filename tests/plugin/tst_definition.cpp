@@ -113,8 +113,10 @@ void tst_Definition::onlyTheEntryPointsAreExported()
     const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        // Text and data symbols the library defines; the rest is the loader's.
-        if (fields.size() == 3 && QRegularExpression(QStringLiteral("^[TDBVW]$")).match(fields[1]).hasMatch())
+        // Code and data the library defines; the section markers are the linker's.
+        static const QStringList linkerSymbols{"__bss_start", "_edata", "_end"};
+        if (fields.size() == 3 && QRegularExpression(QStringLiteral("^[TDBVWiu]$")).match(fields[1]).hasMatch()
+            && !linkerSymbols.contains(fields[2]))
             symbols << fields[2];
     }
     symbols.sort();

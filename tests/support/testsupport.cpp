@@ -2,7 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QStandardPaths>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 
 namespace KorrinTest {
@@ -13,7 +13,9 @@ void isolateSettings()
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath(QStringLiteral("cache")).toLocal8Bit());
-    QStandardPaths::setTestModeEnabled(true);
+    const QString config = QDir(home.path()).filePath(QStringLiteral("config"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
 }
 
 QString pluginsDir()
@@ -34,6 +36,11 @@ QString dataDir()
 QString hostProgram()
 {
     return QStringLiteral(KORRIN_TEST_HOST);
+}
+
+QString fixturesDir()
+{
+    return QStringLiteral(KORRIN_TEST_FIXTURES_DIR);
 }
 
 } // namespace KorrinTest

@@ -18,5 +18,7 @@ QString pluginLibraryPath();
 QString dataDir();
 // The built host program.
 QString hostProgram();
+// The folder of the broken test plug-ins, one sub-folder each.
+QString fixturesDir();
 
 } // namespace KorrinTest

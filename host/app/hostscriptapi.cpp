@@ -1,0 +1,147 @@
+#include "hostscriptapi.h"
+
+#include <hxfloatproperty.h>
+#include <hxnode.h>
+#include <hxnumericproperty.h>
+#include <hxscene.h>
+#include <hxundostack.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTextStream>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+HxNumericProperty *findProperty(HxNode *node, const QString &name)
+{
+    if (!node)
+        return nullptr;
+    struct Channel {
+        const char *name;
+        HxFloatProperty *(HxNode::*get)() const;
+    };
+    static const Channel channels[] = {
+        {"xRot", &HxNode::getXRotControl},     {"yRot", &HxNode::getYRotControl},
+        {"zRot", &HxNode::getZRotControl},     {"xTran", &HxNode::getXPosControl},
+        {"yTran", &HxNode::getYPosControl},    {"zTran", &HxNode::getZPosControl},
+        {"xScale", &HxNode::getXScaleControl}, {"yScale", &HxNode::getYScaleControl},
+        {"zScale", &HxNode::getZScaleControl}, {"scale", &HxNode::getScaleControl},
+    };
+    for (const Channel &c : channels) {
+        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return (node->*c.get)();
+    }
+    return qobject_cast<HxNumericProperty *>(node->findPropertyByLabel(name));
+}
+
+} // namespace
+
+HostScriptApi::HostScriptApi(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("Host"));
+}
+
+HxNode *HostScriptApi::findNode(const QString &label)
+{
+    if (!hxScene)
+        return nullptr;
+    for (HxNode *node : hxScene->getAllNodes()) {
+        if (node->getLabel() == label)
+            return node;
+    }
+    return nullptr;
+}
+
+bool HostScriptApi::selectNode(const QString &label)
+{
+    HxNode *node = findNode(label);
+    if (!node)
+        return false;
+    hxScene->setSelection(HxNodeList{node});
+    return true;
+}
+
+void HostScriptApi::clearSelection()
+{
+    if (hxScene)
+        hxScene->selectAllNodes(false);
+}
+
+QString HostScriptApi::primarySelection() const
+{
+    HxNode *node = hxScene ? hxScene->getPrimarySelection() : nullptr;
+    return node ? node->getLabel() : QString();
+}
+
+QStringList HostScriptApi::nodeLabels() const
+{
+    QStringList labels;
+    if (hxScene) {
+        for (HxNode *node : hxScene->getAllNodes())
+            labels << node->getLabel();
+    }
+    return labels;
+}
+
+double HostScriptApi::value(const QString &nodeLabel, const QString &property) const
+{
+    HxNumericProperty *p = findProperty(findNode(nodeLabel), property);
+    return p ? p->getDoubleValue() : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool HostScriptApi::setValue(const QString &nodeLabel, const QString &property, double value)
+{
+    HxNumericProperty *p = findProperty(findNode(nodeLabel), property);
+    if (!p || !std::isfinite(value))
+        return false;
+    p->setDoubleValue(value);
+    return true;
+}
+
+bool HostScriptApi::undo()
+{
+    if (!hxUndoStack()->canUndo())
+        return false;
+    hxUndoStack()->undo();
+    return true;
+}
+
+bool HostScriptApi::redo()
+{
+    if (!hxUndoStack()->canRedo())
+        return false;
+    hxUndoStack()->redo();
+    return true;
+}
+
+int HostScriptApi::undoCount() const
+{
+    return hxUndoStack()->index();
+}
+
+QString HostScriptApi::undoText() const
+{
+    return hxUndoStack()->undoText();
+}
+
+QString HostScriptApi::redoText() const
+{
+    return hxUndoStack()->redoText();
+}
+
+void HostScriptApi::print(const QString &text) const
+{
+    QTextStream(stdout) << text << "\n";
+}
+
+void HostScriptApi::processEvents() const
+{
+    QCoreApplication::processEvents();
+}
+
+void HostScriptApi::quit(int exitCode)
+{
+    emit quitRequested(exitCode);
+}

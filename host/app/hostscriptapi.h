@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class HxNode;
+
+// The host program's own script object, "Host": what a user would do by hand
+// (select, read and set values, undo) for scripted sessions and smoke tests.
+class HostScriptApi : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HostScriptApi(QObject *parent = nullptr);
+
+    static HxNode *findNode(const QString &label);
+
+public slots:
+    // Makes the first node with that label the only selection.
+    bool selectNode(const QString &label);
+    void clearSelection();
+    QString primarySelection() const;
+    QStringList nodeLabels() const;
+    // A property of a node by property label, or a channel by name ("xRot",
+    // "yTran", "scale", ...). NaN when there is no such property.
+    double value(const QString &nodeLabel, const QString &property) const;
+    bool setValue(const QString &nodeLabel, const QString &property, double value);
+    bool undo();
+    bool redo();
+    int undoCount() const;
+    QString undoText() const;
+    QString redoText() const;
+    void print(const QString &text) const;
+    void processEvents() const;
+    // Ends the program with this exit code once the script has returned.
+    void quit(int exitCode = 0);
+
+signals:
+    void quitRequested(int exitCode);
+};

@@ -1,0 +1,188 @@
+#include "hostsession.h"
+
+#include "hostscriptapi.h"
+#include "pluginloader.h"
+#if __has_include("sceneview.h") && __has_include("nodelist.h") && __has_include(<hxfigurefile.h>)
+#include "nodelist.h"
+#include "sceneview.h"
+#include <hxfigurefile.h>
+#define HXHOST_HAS_VIEWS 1
+#endif
+
+#include <hxapp.h>
+#include <hxcontentmgr.h>
+#include <hxmainwindow.h>
+#include <hxscene.h>
+#include <hxskeleton.h>
+#include <hxstyle.h>
+#include <hxundostack.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtScript/QScriptEngine>
+#include <QtWidgets/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+
+HostSession::HostSession(const HostOptions &options, QObject *parent)
+    : QObject(parent), m_options(options)
+{
+    m_app = new HxApp;
+    m_app->setPluginsPath(options.pluginsDir);
+    m_app->setResourcesPath(options.resourcesDir);
+    m_app->setShowPrompts(!options.noPrompts);
+    for (const QString &dir : options.contentDirs)
+        m_app->getContentMgr()->addContentFolder(dir, HxContentMgr::MappedDirs);
+    m_loader = new PluginLoader;
+}
+
+HostSession::~HostSession()
+{
+    if (m_app)
+        m_app->setClosing(true);
+    m_app->setScriptEngine(nullptr);
+    // Objects the plug-ins made go first, then the scene, then the services.
+    delete m_window;
+    delete m_engine;
+    delete m_scene;
+    hxUndoStack()->clear();
+    delete m_app;
+    delete m_loader;
+}
+
+bool HostSession::loadPlugins(QString *error)
+{
+    if (!m_loader->loadFolder(m_options.pluginsDir)) {
+        *error = m_loader->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool HostSession::start(QString *error)
+{
+    m_app->setStyle(new HxStyle);
+
+    m_scene = new HxScene;
+    m_engine = new QScriptEngine;
+    m_api = new HostScriptApi(m_engine);
+    connect(m_api, &HostScriptApi::quitRequested, this, [this](int code) { m_requestedExit = code; });
+    m_engine->globalObject().setProperty(QStringLiteral("Host"), m_engine->newQObject(m_api));
+    m_engine->globalObject().setProperty(QStringLiteral("Scene"), m_engine->newQObject(m_scene));
+    m_app->setScriptEngine(m_engine);
+    m_loader->registerClasses(m_engine);
+
+    if (!loadFigure(error))
+        return false;
+    buildWindow();
+    return true;
+}
+
+bool HostSession::loadFigure(QString *error)
+{
+    if (m_options.figureFile.isEmpty())
+        return true;
+    QString path = m_options.figureFile;
+    if (!QFileInfo(path).isAbsolute() || !QFileInfo::exists(path)) {
+        const QString found = m_app->getContentMgr()->getAbsolutePath(HxContentMgr::MappedDirs | HxContentMgr::BuiltInDirs,
+                                                                      path, QString());
+        if (!found.isEmpty())
+            path = found;
+    }
+    QString loadError;
+#ifdef HXHOST_HAS_VIEWS
+    HxSkeleton *figure = HxFigureFile::load(path, &loadError);
+#else
+    HxSkeleton *figure = nullptr;
+    loadError = QStringLiteral("no figure loader");
+#endif
+    if (!figure) {
+        *error = QStringLiteral("cannot load figure %1: %2").arg(m_options.figureFile, loadError);
+        return false;
+    }
+    m_scene->addNode(figure);
+    return true;
+}
+
+void HostSession::buildWindow()
+{
+    m_window = new HxMainWindow;
+    m_window->setWindowTitle(QStringLiteral("Korrin Tools host"));
+    m_window->resize(1280, 800);
+    m_app->setInterface(m_window);
+    m_app->setDialogParent(m_window);
+
+#ifdef HXHOST_HAS_VIEWS
+    auto *view = new SceneView(m_window);
+    m_window->setCentralWidget(view);
+    auto *nodes = new NodeList(m_window);
+    m_window->addPaneDock(nodes, tr("Scene"), Qt::LeftDockWidgetArea);
+#endif
+
+    QMenu *edit = m_window->getEditMenu();
+    QAction *undo = hxUndoStack()->createUndoAction(m_window, tr("&Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = hxUndoStack()->createRedoAction(m_window, tr("&Redo"));
+    redo->setShortcut(QKeySequence::Redo);
+    edit->addAction(undo);
+    edit->addAction(redo);
+
+    QAction *quit = m_window->getFileMenu()->addAction(tr("&Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, m_window, &QWidget::close);
+}
+
+bool HostSession::runScript(const QString &file, QString *error)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read script %1: %2").arg(file, f.errorString());
+        return false;
+    }
+    const QString program = QString::fromUtf8(f.readAll());
+    const QScriptValue result = m_engine->evaluate(program, file);
+    if (m_engine->hasUncaughtException()) {
+        *error = QStringLiteral("script %1:%2: %3")
+                     .arg(file)
+                     .arg(m_engine->uncaughtExceptionLineNumber())
+                     .arg(result.toString());
+        m_engine->clearExceptions();
+        return false;
+    }
+    return true;
+}
+
+bool HostSession::saveScreenshot(const QString &file, QString *error)
+{
+    if (!m_window) {
+        *error = QStringLiteral("no window to render");
+        return false;
+    }
+    m_window->show();
+    QApplication::processEvents();
+    if (!m_window->grab().save(file, "PNG")) {
+        *error = QStringLiteral("cannot write screenshot %1").arg(file);
+        return false;
+    }
+    return true;
+}
+
+QString HostSession::pluginInfo() const
+{
+    return m_loader->describe();
+}
+
+HxMainWindow *HostSession::window() const
+{
+    return m_window;
+}
+
+QScriptEngine *HostSession::scriptEngine() const
+{
+    return m_engine;
+}
+
+HostScriptApi *HostSession::scriptApi() const
+{
+    return m_api;
+}

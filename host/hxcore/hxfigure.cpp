@@ -1,0 +1,15 @@
+#include "hxfigure.h"
+
+HxFigure::HxFigure(const QString &name, const QString &label) : HxSkeleton(name, label) {}
+
+HxFigure::~HxFigure() = default;
+
+HxUri HxFigure::getAssetUri() const
+{
+    return m_assetUri;
+}
+
+void HxFigure::setAssetUri(const HxUri &uri)
+{
+    m_assetUri = uri;
+}

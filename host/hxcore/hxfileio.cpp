@@ -1,0 +1,178 @@
+#include "hxfileio.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+
+namespace {
+
+int fileNameStart(const QString &path)
+{
+    return path.lastIndexOf(QLatin1Char('/')) + 1;
+}
+
+// Index of the dot that starts the extension, or -1.
+int extensionDot(const QString &path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= fileNameStart(path) ? dot : -1;
+}
+
+} // namespace
+
+QString HxFileIO::getFilePath(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    // Runs of separators before the name ("a//b") belong to no folder name.
+    int end = slash;
+    while (end > 0 && path.at(end - 1) == QLatin1Char('/'))
+        --end;
+    return end == 0 ? QStringLiteral("/") : path.left(end);
+}
+
+QString HxFileIO::getFileExtension(const QString &path)
+{
+    const int dot = extensionDot(path);
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString HxFileIO::changeFileExtension(const QString &path, const QString &ext)
+{
+    if (fileNameStart(path) >= path.size())
+        return path;
+    QString suffix = ext;
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    const int dot = extensionDot(path);
+    const QString stem = dot < 0 ? path : path.left(dot);
+    return suffix.isEmpty() ? stem : stem + QLatin1Char('.') + suffix;
+}
+
+QString HxFileIO::getBaseFileName(const QString &path)
+{
+    const int start = fileNameStart(path);
+    const int dot = extensionDot(path);
+    return dot < 0 ? path.mid(start) : path.mid(start, dot - start);
+}
+
+bool HxFileIO::pathExists(const QString &path, bool create)
+{
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).isDir())
+        return true;
+    if (!create)
+        return false;
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExists)
+{
+    const QFileInfo srcInfo(src);
+    const QFileInfo dstInfo(dst);
+    if (src.isEmpty() || dst.isEmpty() || !srcInfo.isFile() || dstInfo.isDir())
+        return false;
+    if (dstInfo.exists()) {
+        if (failIfExists)
+            return false;
+        // The same file under another spelling (links, "..", "./"): copying
+        // would truncate the source before reading it.
+        if (srcInfo.canonicalFilePath() == dstInfo.canonicalFilePath())
+            return false;
+    }
+
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // Written beside the target and renamed over it on commit, so a failed
+    // copy never leaves a half-written target behind.
+    QSaveFile out(dst);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            break;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    if (!out.commit())
+        return false;
+    QFile::setPermissions(dst, in.permissions());
+    return true;
+}
+
+QString HxFileIO::findPathIgnoringCase(const QString &folder, const QString &relPath)
+{
+    const QChar slash = QLatin1Char('/');
+    QString prefix = folder;
+    if (!folder.isEmpty() && !folder.endsWith(slash) && !relPath.startsWith(slash))
+        prefix += slash;
+
+    const QStringList parts = relPath.split(slash);
+    const bool climbs = !folder.isEmpty() && parts.contains(QStringLiteral(".."));
+    if (!climbs && QFileInfo::exists(prefix + relPath))
+        return prefix + relPath;
+
+    const QString base = !folder.isEmpty() ? folder
+                         : relPath.startsWith(slash) ? QStringLiteral("/")
+                                                     : QStringLiteral(".");
+    if (!QFileInfo(base).isDir())
+        return QString();
+
+    QStringList found; // the folders entered below base, as spelled on disk
+    QStringList written; // relPath's components with their disk spelling
+    auto currentDir = [&]() {
+        return found.isEmpty() ? base : base + slash + found.join(slash);
+    };
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".")) {
+            written << part;
+            continue;
+        }
+        if (part == QLatin1String("..")) {
+            if (found.isEmpty() || found.last() == QLatin1String("..")) {
+                // Only a path of no folder may climb: it has no folder to leave.
+                if (!folder.isEmpty())
+                    return QString();
+                found << part;
+            } else {
+                found.removeLast();
+            }
+            written << part;
+            continue;
+        }
+        const QString dir = currentDir();
+        QString name = part;
+        if (!QFileInfo::exists(dir + slash + part)) {
+            name.clear();
+            const QStringList entries = QDir(dir).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QString &entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    name = entry;
+                    break;
+                }
+            }
+            if (name.isEmpty())
+                return QString();
+        }
+        found << name;
+        written << name;
+    }
+    if (!QFileInfo::exists(currentDir()))
+        return QString();
+    return prefix + written.join(slash);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <hxrefcounteditem.h>
+
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantMap>
+#include <QtXml/QDomDocument>
+
+class NodeBaseData;
+
+// Result codes of the writers.
+enum SaveResult {
+    SaveOk = 0,           // written completely
+    SaveDeclined = 100,   // the file exists and the user declined to overwrite it
+    SaveOpenFailed = 512, // the file could not be written; an existing one is untouched
+    SaveNoPath = 528      // no path was given
+};
+
+// Whether the file at path may be written: asks before an existing file is
+// replaced, when the host allows prompts. False for an empty path.
+bool confirmOverwrite(const QString &path);
+
+// The common base of the template containers: the document their files are
+// read into and built in, and the element helpers of the data files. A file
+// is enciphered when its extension is "qpe" (any case), plain XML otherwise.
+class TemplateIOBase : public HxRefCountedItem
+{
+public:
+    TemplateIOBase();
+    ~TemplateIOBase() override;
+
+    // The container's stored members as a map.
+    virtual QVariantMap toMap() const = 0;
+
+    // Reads the file into the document, which keeps what it held when the
+    // file cannot be opened. False when it cannot be read or does not parse.
+    bool loadDocument(const QString &path);
+    // Writes the document to path with the extension "qpe" when encrypt is
+    // true and "qpf" otherwise, after confirmOverwrite. The file is replaced
+    // only once it has been written completely.
+    int saveDocument(QString path, bool encrypt);
+
+    // Sets text to the value of parent's first child element named tag: its
+    // first child when that is a text node. False, text unchanged, otherwise.
+    bool readTextElement(const QDomNode &parent, const QString &tag, QString &text) const;
+    // Appends the value of every child element named tag that has one; true
+    // when it appended any.
+    bool readTextList(const QDomNode &parent, const QString &tag, QStringList &list) const;
+    // The value of parent's first child element named tag as a base-10
+    // integer; false, value unchanged, when there is none or it is no number.
+    bool readIntElement(const QDomNode &parent, const QString &tag, int &value) const;
+
+    void writeTextElement(const QString &tag, const QString &text, QDomNode &parent);
+    void writeNameList(const QStringList &names, const QString &tag, QDomNode &parent);
+    void writePosition(const QPoint &position, QDomNode &parent);
+    void writeGeometries(const QStringList &geometries, QDomNode &parent);
+
+    // The node name and the four mouse controls of a node record: the
+    // control elements from version 3 on, the older map elements before.
+    void readNodeControls(const QDomElement &element, NodeBaseData *node, int version) const;
+    void writeNodeControls(const NodeBaseData *node, QDomNode &element);
+
+    // Reads a control direction: positive for exactly "true" or "pos".
+    static bool isPositiveWord(const QString &text);
+
+    QDomDocument document;
+
+protected:
+    TemplateIOBase(const TemplateIOBase &) = default;
+    TemplateIOBase &operator=(const TemplateIOBase &) = default;
+};
