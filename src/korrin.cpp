@@ -1,6 +1,9 @@
 #include "korrin.h"
 
 #include "korrinclassfactory.h"
+#include "korrinpane.h"
+#include "posingtool/hxeasyposedata.h"
+#include "posingtool/hxextraeasyposedataio.h"
 #include "posingtool/sharedphysicsworld.h"
 #include "templates/templatekeys.h"
 
@@ -101,11 +104,16 @@ private:
         // 7 HxEasyPosingToolAction  05273A13-438E-4F0B-A270-80ABF6EFBA25
         // 8 HxEasyPoseData          legacy class id 2837
         // 9 HxExtraEasyPoseDataIO   17EFB5C3-E6E6-4E5E-9D99-D1138BB03354
+        addFactory<HxKorrinPane>("HxKorrinPane*", HxGuid::fromString(QStringLiteral("A88B36C5-EE72-4634-818B-B3CABF75308F")));
+        addFactory<HxEasyPoseData>("HxEasyPoseData*", HxGuid::fromLegacyClassID(2837));
+        addFactory<HxExtraEasyPoseDataIO>("HxExtraEasyPoseDataIO*",
+                                          HxGuid::fromString(QStringLiteral("17EFB5C3-E6E6-4E5E-9D99-D1138BB03354")));
     }
 
     void registerEasyPoseDataIO()
     {
-        // Joins the definition with the per-bone data classes.
+        definition->addIOClassRegistration(easyPoseDataType(), &HxExtraEasyPoseDataIO::staticMetaObject,
+                                           &HxEasyPoseData::staticMetaObject);
     }
 
     std::vector<std::unique_ptr<HxClassFactory>> factories;

@@ -1,6 +1,10 @@
 #include "hostscriptapi.h"
 
+#include <hxapp.h>
 #include <hxfloatproperty.h>
+#include <hxmainwindow.h>
+#include <hxpane.h>
+#include <hxpanemgr.h>
 #include <hxnode.h>
 #include <hxnumericproperty.h>
 #include <hxscene.h>
@@ -129,6 +133,24 @@ QString HostScriptApi::undoText() const
 QString HostScriptApi::redoText() const
 {
     return hxUndoStack()->redoText();
+}
+
+static HxPaneMgr *paneManager()
+{
+    HxMainWindow *window = hxApp ? hxApp->getInterface() : nullptr;
+    return window ? window->getPaneMgr() : nullptr;
+}
+
+QObject *HostScriptApi::pane(const QString &className) const
+{
+    HxPaneMgr *mgr = paneManager();
+    return mgr ? mgr->findPane(className) : nullptr;
+}
+
+bool HostScriptApi::showPane(const QString &className) const
+{
+    HxPaneMgr *mgr = paneManager();
+    return mgr && mgr->showPane(className);
 }
 
 void HostScriptApi::print(const QString &text) const

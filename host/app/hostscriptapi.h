@@ -31,6 +31,10 @@ public slots:
     int undoCount() const;
     QString undoText() const;
     QString redoText() const;
+    // The pane of that class (its public slots are the pane's script surface).
+    QObject *pane(const QString &className) const;
+    // Shows the pane of that class; false when there is none.
+    bool showPane(const QString &className) const;
     void print(const QString &text) const;
     void processEvents() const;
     // Ends the program with this exit code once the script has returned.

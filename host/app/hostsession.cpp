@@ -9,7 +9,14 @@
 #define HXHOST_HAS_VIEWS 1
 #endif
 
+#include <hxaction.h>
+#include <hxactionmgr.h>
 #include <hxapp.h>
+#include <hxclassfactory.h>
+#include <hxpane.h>
+#include <hxpanemgr.h>
+#include <hxplugin.h>
+#include <hxviewportmgr.h>
 #include <hxcontentmgr.h>
 #include <hxmainwindow.h>
 #include <hxscene.h>
@@ -40,9 +47,13 @@ HostSession::~HostSession()
 {
     if (m_app)
         m_app->setClosing(true);
+    if (m_paneMgr)
+        m_paneMgr->saveAllSettings();
     m_app->setScriptEngine(nullptr);
-    // Objects the plug-ins made go first, then the scene, then the services.
+    // Objects the plug-ins made go first (panes with the window, actions with
+    // their manager), then the scene, then the services.
     delete m_window;
+    delete m_actionMgr;
     delete m_engine;
     delete m_scene;
     hxUndoStack()->clear();
@@ -75,6 +86,7 @@ bool HostSession::start(QString *error)
     if (!loadFigure(error))
         return false;
     buildWindow();
+    createPluginObjects();
     return true;
 }
 
@@ -111,6 +123,9 @@ void HostSession::buildWindow()
     m_window->resize(1280, 800);
     m_app->setInterface(m_window);
     m_app->setDialogParent(m_window);
+    m_paneMgr = new HxPaneMgr(m_window, m_window);
+    m_viewportMgr = new HxViewportMgr(m_window, m_window);
+    m_actionMgr = new HxActionMgr;
 
 #ifdef HXHOST_HAS_VIEWS
     auto *view = new SceneView(m_window);
@@ -130,6 +145,39 @@ void HostSession::buildWindow()
     QAction *quit = m_window->getFileMenu()->addAction(tr("&Quit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, m_window, &QWidget::close);
+}
+
+// The host makes one object of every pane and action class the plug-ins
+// registered, panes first: actions look their panes up in init().
+void HostSession::createPluginObjects()
+{
+    QList<HxClassFactory *> factories;
+    for (HxPlugin *plugin : m_loader->plugins())
+        factories += plugin->getClassFactories();
+
+    for (HxClassFactory *factory : factories) {
+        const QMetaObject *meta = factory->getMetaObject();
+        if (!meta || !meta->inherits(&HxPane::staticMetaObject))
+            continue;
+        auto *pane = qobject_cast<HxPane *>(factory->createObject());
+        if (pane && !m_paneMgr->addPane(pane))
+            delete pane;
+    }
+    for (HxClassFactory *factory : factories) {
+        const QMetaObject *meta = factory->getMetaObject();
+        if (!meta || !meta->inherits(&HxAction::staticMetaObject))
+            continue;
+        QObject *object = factory->createObject();
+        auto *action = qobject_cast<HxAction *>(object);
+        if (!action || !m_actionMgr->addAction(action, factory->className())) {
+            delete object;
+            continue;
+        }
+        const QString group = action->getActionGroup();
+        QMenu *menu = group.contains(QLatin1String("Tool")) ? m_window->getToolsMenu() : m_window->getWindowMenu();
+        menu->addAction(action);
+    }
+    m_actionMgr->initAll();
 }
 
 bool HostSession::runScript(const QString &file, QString *error)

@@ -5,8 +5,11 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
+class HxActionMgr;
 class HxApp;
 class HxMainWindow;
+class HxPaneMgr;
+class HxViewportMgr;
 class HxScene;
 class HxSkeleton;
 class HostScriptApi;
@@ -43,11 +46,15 @@ public:
 private:
     bool loadFigure(QString *error);
     void buildWindow();
+    void createPluginObjects();
 
     HostOptions m_options;
     HxApp *m_app = nullptr;
     HxScene *m_scene = nullptr;
     HxMainWindow *m_window = nullptr;
+    HxPaneMgr *m_paneMgr = nullptr;
+    HxViewportMgr *m_viewportMgr = nullptr;
+    HxActionMgr *m_actionMgr = nullptr;
     QScriptEngine *m_engine = nullptr;
     HostScriptApi *m_api = nullptr;
     PluginLoader *m_loader = nullptr;

@@ -28,6 +28,7 @@ struct Segment
     QPointF origin;
     QPointF end;
     float depth = 0.0f; // world z of the middle; larger is nearer the viewer
+    int index = 0;      // place in the skeletons' bone order, for a stable draw order
 };
 
 bool isShown(const HxNode *node)
@@ -53,6 +54,8 @@ qreal distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b)
 
 struct SceneView::Private
 {
+    explicit Private(SceneView *view) : q(view) {}
+
     SceneView *q;
     QPointer<HxScene> scene;
     int pickRadius = 6;
@@ -125,6 +128,7 @@ QVector<Segment> SceneView::Private::segments()
         s.origin = q->project(origin);
         s.end = q->project(end);
         s.depth = 0.5f * (origin.z + end.z);
+        s.index = result.size();
         result.append(s);
     }
     return result;
@@ -132,7 +136,7 @@ QVector<Segment> SceneView::Private::segments()
 
 SceneView::SceneView(QWidget *parent)
     : QWidget(parent)
-    , d(new Private{this, nullptr})
+    , d(new Private(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -265,12 +269,14 @@ void SceneView::paintEvent(QPaintEvent *)
         return scene && scene->isNodeSelected(s.bone) ? 1 : 0;
     };
     // Far bones first; highlighted ones on top so they are never hidden.
-    std::stable_sort(all.begin(), all.end(), [&](const Segment &a, const Segment &b) {
+    std::sort(all.begin(), all.end(), [&](const Segment &a, const Segment &b) {
         const int ra = rank(a);
         const int rb = rank(b);
         if (ra != rb)
             return ra < rb;
-        return a.depth < b.depth;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.index < b.index;
     });
 
     for (const Segment &s : qAsConst(all)) {

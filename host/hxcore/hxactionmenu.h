@@ -44,7 +44,8 @@ public:
 
     // Appends the entries to menu: each resolved action itself (so its
     // checked state and shortcut show), a QMenu child for each submenu and
-    // separators. With clearFirst the menu's entries go first, and with them
+    // separators. A QMenu holds an action once, so an action named twice
+    // at one level shows at its last place. With clearFirst the menu's entries go first, and with them
     // the submenus an earlier copy made. Returns the number of action entries
     // that resolved, submenus included.
     int copyToMenu(QMenu *menu, bool clearFirst) const;

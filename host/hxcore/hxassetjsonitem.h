@@ -7,8 +7,8 @@
 class HxAssetFile;
 
 // Receives the values of one JSON value of an asset file as the host reads
-// it, in document order (members of an object in the order the file gives
-// them). The host dispatches every value by its JSON type: a boolean goes to
+// it (an object's members in the order of their names, an array's items in
+// order). The host dispatches every value by its JSON type: a boolean goes to
 // the bool overload, a number to the double one, a string to the text one,
 // null to the Null call.
 //

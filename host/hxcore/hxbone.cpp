@@ -11,6 +11,7 @@ HxBone::HxBone(const QString &name, const QString &label) : HxNode(name, label),
 
 HxBone::~HxBone()
 {
+    leaveHierarchy();
     delete d;
 }
 

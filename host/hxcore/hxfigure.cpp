@@ -2,7 +2,10 @@
 
 HxFigure::HxFigure(const QString &name, const QString &label) : HxSkeleton(name, label) {}
 
-HxFigure::~HxFigure() = default;
+HxFigure::~HxFigure()
+{
+    leaveHierarchy();
+}
 
 HxUri HxFigure::getAssetUri() const
 {

@@ -19,6 +19,7 @@
 #include <QtCore/QJsonParseError>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 
 #include <cmath>
 #include <initializer_list>
@@ -77,7 +78,7 @@ public:
     QString error() const { return m_error; }
 
 private:
-    struct AliasSpec
+    struct AliasEntry
     {
         HxBone *bone;
         QString where;
@@ -105,7 +106,7 @@ private:
     QString m_error;
     QHash<QString, HxBone *> m_bones;
     QHash<QString, HxMorph *> m_morphs;
-    QList<AliasSpec> m_aliases;
+    QList<AliasEntry> m_aliases;
 };
 
 bool FigureReader::fail(const QString &where, const QString &what)
@@ -522,6 +523,7 @@ bool FigureReader::readAliases(const QJsonObject &bone, HxBone *node, const QStr
     if (!value.isArray())
         return fail(where, QStringLiteral("\"aliases\" must be an array, not %1").arg(typeName(value)));
     const QJsonArray array = value.toArray();
+    QSet<QString> names;
     for (int i = 0; i < array.size(); ++i) {
         if (m_aliases.size() >= HxFigureFile::MaxAliases)
             return fail(QString(), QStringLiteral("more than %1 alias properties").arg(HxFigureFile::MaxAliases));
@@ -529,19 +531,18 @@ bool FigureReader::readAliases(const QJsonObject &bone, HxBone *node, const QStr
         if (!array.at(i).isObject())
             return fail(at, QStringLiteral("an alias must be an object, not %1").arg(typeName(array.at(i))));
         const QJsonObject object = array.at(i).toObject();
-        AliasSpec spec{node, at, QString(), QString(), QString()};
-        if (!checkKeys(object, {"name", "label", "target"}, at) || !readName(object, "name", spec.name, true, at)
-            || !readName(object, "label", spec.label, false, at) || !readName(object, "target", spec.target, true, at))
+        AliasEntry entry{node, at, QString(), QString(), QString()};
+        if (!checkKeys(object, {"name", "label", "target"}, at) || !readName(object, "name", entry.name, true, at)
+            || !readName(object, "label", entry.label, false, at) || !readName(object, "target", entry.target, true, at))
             return false;
-        if (spec.label.isEmpty())
-            spec.label = spec.name;
-        for (const AliasSpec &other : qAsConst(m_aliases)) {
-            if (other.bone == node && other.name == spec.name)
-                return fail(at, QStringLiteral("duplicate property name %1").arg(quoted(spec.name)));
-        }
-        if (node->findProperty(spec.name))
-            return fail(at, QStringLiteral("the bone already has a property named %1").arg(quoted(spec.name)));
-        m_aliases.append(spec);
+        if (entry.label.isEmpty())
+            entry.label = entry.name;
+        if (node->findProperty(entry.name))
+            return fail(at, QStringLiteral("the bone already has a property named %1").arg(quoted(entry.name)));
+        if (names.contains(entry.name))
+            return fail(at, QStringLiteral("duplicate property name %1").arg(quoted(entry.name)));
+        names.insert(entry.name);
+        m_aliases.append(entry);
     }
     return true;
 }
@@ -596,12 +597,12 @@ bool FigureReader::readMorph(const QJsonValue &value, HxSkeleton *skeleton, int 
 
 bool FigureReader::resolveAliases()
 {
-    for (const AliasSpec &spec : qAsConst(m_aliases)) {
-        HxMorph *morph = m_morphs.value(spec.target);
+    for (const AliasEntry &entry : qAsConst(m_aliases)) {
+        HxMorph *morph = m_morphs.value(entry.target);
         if (!morph)
-            return fail(spec.where, QStringLiteral("no morph named %1").arg(quoted(spec.target)));
-        auto *alias = new HxFloatProperty(spec.name, spec.label);
-        spec.bone->addProperty(alias);
+            return fail(entry.where, QStringLiteral("no morph named %1").arg(quoted(entry.target)));
+        auto *alias = new HxFloatProperty(entry.name, entry.label);
+        entry.bone->addProperty(alias);
         alias->setAliasTarget(morph->getValueControl());
     }
     return true;

@@ -62,6 +62,20 @@ QByteArray HxJsonWriter::numberText(double value)
     return QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+HxJsonWriter::State HxJsonWriter::saveState() const
+{
+    return State{m_out.size(), m_stack, m_complete};
+}
+
+void HxJsonWriter::restoreState(const State &state)
+{
+    if (state.size > m_out.size())
+        return;
+    m_out.truncate(state.size);
+    m_stack = state.stack;
+    m_complete = state.complete;
+}
+
 void HxJsonWriter::newLine(int depth)
 {
     if (!m_indented)
@@ -70,7 +84,7 @@ void HxJsonWriter::newLine(int depth)
     m_out += QByteArray(2 * depth, ' ');
 }
 
-bool HxJsonWriter::beginValue(const QString *name)
+bool HxJsonWriter::beginValue(const QString *name, bool container)
 {
     if (m_complete)
         return false;
@@ -88,8 +102,15 @@ bool HxJsonWriter::beginValue(const QString *name)
     }
     if (!frame.empty)
         m_out += ',';
+    // Members go on lines of their own, and so do an array's objects and
+    // arrays; plain items follow each other on one line.
+    if (frame.object || container || frame.broken) {
+        frame.broken = true;
+        newLine(m_stack.size());
+    } else if (!frame.empty && m_indented) {
+        m_out += ' ';
+    }
     frame.empty = false;
-    newLine(m_stack.size());
     if (name) {
         m_out += quoted(*name);
         m_out += m_indented ? ": " : ":";
@@ -99,10 +120,10 @@ bool HxJsonWriter::beginValue(const QString *name)
 
 bool HxJsonWriter::open(const QString *name, bool object)
 {
-    if (!beginValue(name))
+    if (!beginValue(name, true))
         return false;
     m_out += object ? '{' : '[';
-    m_stack.append(Frame{object, true, {}});
+    m_stack.append(Frame{object, true, false, {}});
     return true;
 }
 
@@ -110,9 +131,9 @@ bool HxJsonWriter::close(bool object)
 {
     if (m_stack.isEmpty() || m_stack.last().object != object)
         return false;
-    const bool empty = m_stack.last().empty;
+    const bool broken = m_stack.last().broken;
     m_stack.removeLast();
-    if (!empty)
+    if (broken)
         newLine(m_stack.size());
     m_out += object ? '}' : ']';
     if (m_stack.isEmpty()) {
@@ -126,7 +147,7 @@ bool HxJsonWriter::close(bool object)
 bool HxJsonWriter::value(const QString *name, const QByteArray &text)
 {
     // A scalar cannot be the root.
-    if (text.isEmpty() || m_stack.isEmpty() || !beginValue(name))
+    if (text.isEmpty() || m_stack.isEmpty() || !beginValue(name, false))
         return false;
     m_out += text;
     return true;

@@ -8,7 +8,8 @@
 #include <QtCore/QVector>
 
 // Writes one JSON document as UTF-8 text, members in the order they are
-// added. Indented with two spaces per level unless made compact.
+// added. Indented with two spaces per level unless made compact; arrays of
+// plain values stay on one line.
 class HXCORE_EXPORT HxJsonWriter : public IHxJsonIO
 {
 public:
@@ -19,6 +20,14 @@ public:
     QByteArray getData() const { return m_out; }
     // The root value has been written and closed.
     bool isComplete() const { return m_complete; }
+    // Objects and arrays open now.
+    int depth() const { return m_stack.size(); }
+
+    // Where the writer stands, to go back to when a value written after it
+    // turns out not to be wanted.
+    struct State;
+    State saveState() const;
+    void restoreState(const State &state);
 
     using IHxJsonIO::addItem;
     using IHxJsonIO::addMember;
@@ -53,12 +62,13 @@ private:
     {
         bool object;
         bool empty;
+        bool broken; // spread over lines
         QSet<QString> names;
     };
 
     // Where a member of that name (or, with a null name, an item) may go:
     // writes the separator, the indent and the name.
-    bool beginValue(const QString *name);
+    bool beginValue(const QString *name, bool container);
     bool open(const QString *name, bool object);
     bool close(bool object);
     bool value(const QString *name, const QByteArray &text);
@@ -68,4 +78,11 @@ private:
     QVector<Frame> m_stack;
     bool m_indented;
     bool m_complete = false;
+};
+
+struct HxJsonWriter::State
+{
+    int size = 0;
+    QVector<Frame> stack;
+    bool complete = false;
 };

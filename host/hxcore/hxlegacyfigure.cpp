@@ -2,4 +2,7 @@
 
 HxLegacyFigure::HxLegacyFigure(const QString &name, const QString &label) : HxSkeleton(name, label) {}
 
-HxLegacyFigure::~HxLegacyFigure() = default;
+HxLegacyFigure::~HxLegacyFigure()
+{
+    leaveHierarchy();
+}

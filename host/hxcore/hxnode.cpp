@@ -147,7 +147,7 @@ bool HxNode::isAncestorOf(const HxNode *node) const
 
 bool HxNode::addNodeChild(HxNode *child)
 {
-    if (!child || child == this || child->isAncestorOf(this) || child->d->leaving)
+    if (!child || child == this || child->isAncestorOf(this) || child->d->leaving || d->leaving)
         return false;
     if (child->d->parent == this)
         return true;

@@ -156,8 +156,9 @@ protected:
     // Own properties, then each modifier's.
     void appendGroupProperties(QList<HxProperty *> &list) const override;
     // Takes the node out of its parent or scene, telling the scene first
-    // (selection, highlight, skeletonRemoved). The first destructor of the
-    // chain that is ours calls it, so the scene still sees the real type.
+    // (selection, highlight, skeletonRemoved). Every node class calls it first
+    // in its destructor, so that while those signals run the object still has
+    // its full type (guards and casts of the derived class stay valid).
     void leaveHierarchy();
 
 private:

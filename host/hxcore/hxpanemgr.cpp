@@ -49,6 +49,7 @@ HxPaneMgr::HxPaneMgr(HxMainWindow *window, QObject *parent)
     : QObject(parent)
     , d(new Private)
 {
+    qRegisterMetaType<HxPane *>();
     d->window = window;
     if (window)
         window->setPaneMgr(this);

@@ -29,6 +29,11 @@ static void appendSubtree(HxNode *node, HxNodeList &list)
 
 HxScene::HxScene(QObject *parent) : QObject(parent), d(new Private)
 {
+    // Signal arguments must be known to the meta-type system for queued
+    // connections, spies and scripts.
+    qRegisterMetaType<HxNode *>("HxNode*");
+    qRegisterMetaType<HxSkeleton *>("HxSkeleton*");
+    qRegisterMetaType<HxNodeList>("HxNodeList");
     if (!hxScene)
         hxScene = this;
 }
@@ -53,7 +58,6 @@ void HxScene::addNode(HxNode *node)
     node->setSceneOfRoot(this);
     node->setParent(this);
     emit nodeAdded(node);
-    emit nodeTransformChanged(node);
 }
 
 bool HxScene::removeNode(HxNode *node)

@@ -6,8 +6,7 @@ HxSkeleton::HxSkeleton(const QString &name, const QString &label) : HxNode(name,
 
 HxSkeleton::~HxSkeleton()
 {
-    // Here the object is still a skeleton, so the scene can announce it
-    // before any bone goes.
+    // Still a skeleton here, so the scene can announce it before any bone goes.
     leaveHierarchy();
 }
 

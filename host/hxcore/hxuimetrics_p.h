@@ -1,7 +1,7 @@
 #pragma once
 
-// Layout metrics of the host style for the stand-in's own widgets. Not part
-// of the SDK surface.
+// Layout metrics of the host style for the SDK's own widgets. Internal, not
+// part of the SDK surface.
 
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>

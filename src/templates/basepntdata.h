@@ -8,6 +8,7 @@
 #include <QtCore/QVariantMap>
 
 class HxNode;
+class IHxJsonIO;
 
 // A control point on a template picture. The kinds below share this base;
 // the count is a virtual base so that a node point, which is also a node
@@ -37,9 +38,12 @@ public:
     virtual bool editControl(int control, HxNode *node) = 0;
     // Empties mouse control 1 to 4; true when something was cleared.
     virtual bool clearControl(int control) = 0;
-    // The point's stored members as a map (label, position and the kind's
-    // own members).
+    // The point's members as a map, made through writeData; empty when that
+    // fails.
     virtual QVariantMap toMap() const;
+    // Writes the point's members: into a member object of that name, or,
+    // with an empty name, into the object the writer has open.
+    virtual bool writeData(IHxJsonIO *writer, const QString &memberName) const = 0;
     virtual PointType getType() const { return BasePnt; }
 
     QString label;
@@ -49,6 +53,11 @@ public:
     int cursorShape = 0;
 
 protected:
+    // The frame of every kind's writeData: opens the named member object
+    // and writes label and position; closes the object again.
+    bool startData(IHxJsonIO *writer, const QString &memberName) const;
+    bool finishData(IHxJsonIO *writer, const QString &memberName) const;
+
     BasePntData(const BasePntData &) = default;
     BasePntData &operator=(const BasePntData &) = default;
 };

@@ -3,6 +3,7 @@
 #include "templatekeys.h"
 
 #include <hxnode.h>
+#include <ihxjsonio.h>
 
 NodePntData::NodePntData() = default;
 
@@ -19,15 +20,16 @@ QString NodePntData::getLabel() const
     return nodeName;
 }
 
-QVariantMap NodePntData::toMap() const
+bool NodePntData::writeData(IHxJsonIO *writer, const QString &memberName) const
 {
-    QVariantMap map = BasePntData::toMap();
-    map.insert(tkey(TemplateKeys::NodeLabel), nodeName);
+    if (!startData(writer, memberName))
+        return false;
+    writer->addMember(tkey(TemplateKeys::NodeLabel), nodeName);
     for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
         const NodeControl &c = control(m);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlLabel), c.propertyName);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlSign), c.positive);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlLabel), c.propertyName);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlSign), c.positive);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
     }
-    return map;
+    return finishData(writer, memberName);
 }

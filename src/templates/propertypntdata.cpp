@@ -3,6 +3,7 @@
 #include "templatekeys.h"
 
 #include <hxnumericproperty.h>
+#include <ihxjsonio.h>
 
 PropertyPntData::PropertyPntData() = default;
 
@@ -10,16 +11,17 @@ PropertyPntData::PropertyPntData(const QPoint &pos) : BasePntData(pos) {}
 
 PropertyPntData::~PropertyPntData() = default;
 
-QVariantMap PropertyPntData::toMap() const
+bool PropertyPntData::writeData(IHxJsonIO *writer, const QString &memberName) const
 {
-    QVariantMap map = BasePntData::toMap();
+    if (!startData(writer, memberName))
+        return false;
     for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
         const PropertyControl &c = control(m);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlLabel), controlLabels[m - 1]);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlNode), c.nodeLabel);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlSign), c.positive);
-        map.insert(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlLabel), controlLabels[m - 1]);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlNode), c.nodeLabel);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlSign), c.positive);
+        writer->addMember(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
     }
-    return map;
+    return finishData(writer, memberName);
 }

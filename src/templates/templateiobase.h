@@ -5,9 +5,9 @@
 #include <QtCore/QPoint>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QVariantMap>
 #include <QtXml/QDomDocument>
 
+class IHxJsonIO;
 class NodeBaseData;
 
 // Result codes of the writers.
@@ -22,6 +22,16 @@ enum SaveResult {
 // replaced, when the host allows prompts. False for an empty path.
 bool confirmOverwrite(const QString &path);
 
+// Makes the folder of target and checks that target cannot land outside
+// folder, not even through a link; false when it could or the folder cannot
+// be made.
+bool prepareWriteInside(const QString &target, const QString &folder);
+
+// Copies source to target for a save into folder, asking before an existing
+// file is replaced. Nothing is copied when target is source itself. False
+// only when a copy was due and failed; a declined copy is no failure.
+bool copySavedFile(const QString &source, const QString &target, const QString &folder);
+
 // The common base of the template containers: the document their files are
 // read into and built in, and the element helpers of the data files. A file
 // is enciphered when its extension is "qpe" (any case), plain XML otherwise.
@@ -31,8 +41,8 @@ public:
     TemplateIOBase();
     ~TemplateIOBase() override;
 
-    // The container's stored members as a map.
-    virtual QVariantMap toMap() const = 0;
+    // Writes the container's members to a JSON writer under memberName.
+    virtual bool writeData(IHxJsonIO *writer, const QString &memberName) const = 0;
 
     // Reads the file into the document, which keeps what it held when the
     // file cannot be opened. False when it cannot be read or does not parse.
@@ -57,9 +67,12 @@ public:
     void writePosition(const QPoint &position, QDomNode &parent);
     void writeGeometries(const QStringList &geometries, QDomNode &parent);
 
-    // The node name and the four mouse controls of a node record: the
-    // control elements from version 3 on, the older map elements before.
+    // The four mouse controls of a node record: the control elements from
+    // version 3 on, the older map elements before. Controls the element says
+    // nothing about keep what they hold.
     void readNodeControls(const QDomElement &element, NodeBaseData *node, int version) const;
+    // The node name and every control that names a property; directions and
+    // sizes only where they differ from the defaults.
     void writeNodeControls(const NodeBaseData *node, QDomNode &element);
 
     // Reads a control direction: positive for exactly "true" or "pos".

@@ -90,10 +90,13 @@ QString placeSavedFile(const QString &source, const QString &targetFolder, const
     return inside + QLatin1Char('/') + name;
 }
 
-QString storedPathFor(const QString &placed, const QString &dataFolder, const QString &relative, bool isAddOn)
+QString storedPathFor(const QString &placed, const QString &dataFolder, const QString &previous,
+                      const QString &relative, bool isAddOn)
 {
     if (placed.isEmpty())
         return QString();
+    if (!previous.isEmpty() && resolveStoredPath(dataFolder, previous) == placed)
+        return previous;
     if (resolveStoredPath(dataFolder, relative) == placed)
         return relative;
     const QString base = cleanAbsolutePath(dataFolder);

@@ -36,10 +36,13 @@ QString placeSavedFile(const QString &source, const QString &targetFolder, const
                        bool isAddOn, const QString &geometry);
 
 // The text to store, in a data file whose folder is dataFolder, for the file
-// placed at placed (below dataFolder). The text getKorrinRelativePath gives
-// is kept when it names that place; else placed relative to dataFolder, with
-// a leading "/" in an add-on set as add-on sets store their paths.
-QString storedPathFor(const QString &placed, const QString &dataFolder, const QString &relative, bool isAddOn);
+// placed at placed (below dataFolder): the first that names that place of
+// previous (the text the file was read under, so that saving in place
+// repeats it) and relative (what getKorrinRelativePath gives); else placed
+// relative to dataFolder, with a leading "/" in an add-on set as add-on sets
+// store their paths.
+QString storedPathFor(const QString &placed, const QString &dataFolder, const QString &previous,
+                      const QString &relative, bool isAddOn);
 
 // The cleaned absolute form of a path.
 QString cleanAbsolutePath(const QString &path);

@@ -2,6 +2,8 @@
 
 #include "templatekeys.h"
 
+#include <ihxjsonio.h>
+
 TemplatePntData::TemplatePntData() : targetLabel(tkey(TemplateKeys::NoneTarget)) {}
 
 TemplatePntData::TemplatePntData(const QPoint &pos)
@@ -16,9 +18,10 @@ QString TemplatePntData::getLabel() const
     return label.isEmpty() ? targetLabel : label;
 }
 
-QVariantMap TemplatePntData::toMap() const
+bool TemplatePntData::writeData(IHxJsonIO *writer, const QString &memberName) const
 {
-    QVariantMap map = BasePntData::toMap();
-    map.insert(tkey(TemplateKeys::TplLabel), targetLabel);
-    return map;
+    if (!startData(writer, memberName))
+        return false;
+    writer->addMember(tkey(TemplateKeys::TplLabel), targetLabel);
+    return finishData(writer, memberName);
 }

@@ -15,7 +15,7 @@ public:
     bool edit(const QSize &templateSize, const QPoint &pos) override;
     bool editControl(int control, HxNode *node) override;
     bool clearControl(int control) override;
-    QVariantMap toMap() const override;
+    bool writeData(IHxJsonIO *writer, const QString &memberName) const override;
     PointType getType() const override { return TemplatePnt; }
 
     // The label of the template the point leads to; "--None--" for none.

@@ -661,6 +661,10 @@ void tst_FigureFile::hostileInput_data()
         << figureWith("[" + bone("a", ", \"aliases\": [{\"name\": \"s\", \"target\": \"m\"}, {\"name\": \"s\", \"target\": \"m\"}]") + "]",
                       "\"morphs\": [{\"name\": \"m\"}], ")
         << "duplicate property name \"s\"";
+    QTest::newRow("alias hiding a channel")
+        << figureWith("[" + bone("a", ", \"aliases\": [{\"name\": \"xRotate\", \"target\": \"m\"}]") + "]",
+                      "\"morphs\": [{\"name\": \"m\"}], ")
+        << "already has a property named \"xRotate\"";
 
     // Deep trees: refused by the depth limit, long before the stack is at risk.
     QByteArray deep = bone("b0");

@@ -10,6 +10,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <limits>

@@ -1,0 +1,98 @@
+#include "hxguidepage.h"
+
+#include "hxapp.h"
+#include "hxpane.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTextBrowser>
+#include <QtWidgets/QVBoxLayout>
+
+struct HxGuidePage::Private
+{
+    QPointer<QStackedWidget> stack;
+    QPointer<QWidget> page;
+    QPointer<HxPane> pane;
+    QString path;
+    QTextBrowser *browser = nullptr;
+};
+
+HxGuidePage::HxGuidePage(QStackedWidget *stack, QWidget *page, HxPane *pane, const QString &path)
+    : QWidget(stack)
+    , d(new Private)
+{
+    d->stack = stack;
+    d->page = page;
+    d->pane = pane;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    d->browser = new QTextBrowser(this);
+    d->browser->setObjectName(QStringLiteral("HxGuideBrowser"));
+    d->browser->setFrameShape(QFrame::NoFrame);
+    // Guides only navigate inside the pane; nothing is opened outside.
+    d->browser->setOpenLinks(false);
+    d->browser->setOpenExternalLinks(false);
+    layout->addWidget(d->browser);
+    connect(d->browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
+        if (url.scheme() == QLatin1String("hx") && url.path() == QLatin1String("page"))
+            showPage();
+    });
+    setPath(path);
+}
+
+HxGuidePage::~HxGuidePage()
+{
+    d->browser->disconnect(this);
+    delete d;
+}
+
+QStackedWidget *HxGuidePage::getStack() const
+{
+    return d->stack.data();
+}
+
+QWidget *HxGuidePage::getPage() const
+{
+    return d->page.data();
+}
+
+HxPane *HxGuidePage::getPane() const
+{
+    return d->pane.data();
+}
+
+QString HxGuidePage::getPath() const
+{
+    return d->path;
+}
+
+void HxGuidePage::setPath(const QString &path)
+{
+    d->path = path;
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        d->browser->setHtml(QString::fromUtf8(file.readAll()));
+        return;
+    }
+    const QString title = d->pane ? d->pane->getTitle() : QString();
+    d->browser->setPlainText(title.isEmpty() ? tr("Select an item in the scene to work with this pane.")
+                                             : tr("Select an item in the scene to work with the %1 pane.").arg(title));
+}
+
+QString HxGuidePage::guideText() const
+{
+    return d->browser->toPlainText();
+}
+
+QString HxGuidePage::standardGuideDefaultPath(const QString &paneClassName)
+{
+    const QString resources = hxApp ? hxApp->getResourcesPath() : QString();
+    return resources + QLatin1String("/guides/") + paneClassName + QLatin1String(".html");
+}
+
+void HxGuidePage::showPage()
+{
+    if (d->stack && d->page && d->stack->indexOf(d->page) >= 0)
+        d->stack->setCurrentWidget(d->page);
+}

@@ -1,0 +1,705 @@
+#include "korrinpane.h"
+
+#include "korrin.h"
+#include "poseeditor.h"
+#include "stiffness/epdynamicsdata.h"
+#include "templates/refptr.h"
+#include "templates/templatepaths.h"
+#include "templates/templatesuitedata.h"
+
+#include <hxactionmenu.h>
+#include <hxapp.h>
+#include <hxcontentmgr.h>
+#include <hxelement.h>
+#include <hxfigure.h>
+#include <hxfileio.h>
+#include <hxguidepage.h>
+#include <hxinfodivider.h>
+#include <hxinfotabs.h>
+#include <hxlegacyfigure.h>
+#include <hxnode.h>
+#include <hxscene.h>
+#include <hxscript.h>
+#include <hxskeleton.h>
+#include <hxstyle.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStackedWidget>
+
+namespace {
+
+// Every content look-up of the pane searches the user's and the built-in
+// content folders.
+constexpr int contentMask = HxContentMgr::MappedDirs | HxContentMgr::BuiltInDirs;
+
+const QLatin1String toolsFolder("/Tools");
+const QLatin1String korrinFolder("/Korrin/");
+const QLatin1String legacyDataFolder("/data");
+const QLatin1String setsFolder("Sets/");
+
+HxContentMgr *contentMgr()
+{
+    return hxApp ? hxApp->getContentMgr() : nullptr;
+}
+
+// A name taken from the scene that becomes part of a path must stay one
+// path component: it may not climb or start another folder.
+bool isSafePathComponent(const QString &name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1String(".."));
+}
+
+// A content-relative asset path from the scene: '/' separated, no "..".
+bool isSafeRelativePath(const QString &path)
+{
+    if (path.isEmpty() || path.contains(QLatin1Char('\\')))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    return !parts.contains(QLatin1String(".."));
+}
+
+void showPaneMessage(const QString &title, const QString &text)
+{
+    if (hxApp && hxApp->showPrompts())
+        QMessageBox::information(hxApp->getDialogParent(), title, text, QMessageBox::Ok);
+}
+
+} // namespace
+
+HxRefreshKorrinPaneSelectionEvent::HxRefreshKorrinPaneSelectionEvent() : QEvent(QEvent::Type(paneRefreshEventType))
+{
+}
+
+HxRefreshKorrinPaneSelectionEvent::~HxRefreshKorrinPaneSelectionEvent() = default;
+
+struct HxKorrinPane::Private
+{
+    bool refreshBlocked = false;
+    RefPtr<TemplateSuiteData> templateSuite;
+    QStackedWidget *pageStack = nullptr;
+    HxKorrinEditorWidget *editorWidget = nullptr;
+    HxGuidePage *guidePage = nullptr;
+    HxInfoDivider *infoDivider = nullptr;
+    QPointer<HxSkeleton> selectedSkeleton;
+    // Only compared, never followed.
+    HxSkeleton *lastSkeleton = nullptr;
+    QString geometryName;
+    QString selectedSetName;
+    QString selectedTemplateLabel;
+    QString selectedTemplateFile;
+    QString dynamicsFile;
+    QString defaultSetName;
+    QString defaultTemplateFile;
+    QString defaultTemplateLabel;
+    bool refreshPending = false;
+    bool refreshWanted = true;
+};
+
+HxKorrinPane::HxKorrinPane() : HxPane(tr("Korrin")), d(new Private)
+{
+    if (!posePaneInstance)
+        posePaneInstance = this;
+    setObjectName(QStringLiteral("Korrin"));
+    const QString guidePath = HxGuidePage::standardGuideDefaultPath(QStringLiteral("HxKorrinPane"));
+
+    loadTemplateSuite();
+
+    QStyle *hostStyle = hxApp && hxApp->getStyle() ? static_cast<QStyle *>(hxApp->getStyle()) : style();
+    const int margin = hostStyle->pixelMetric(HxStyle::PM_LayoutMarginSpacing, nullptr, nullptr);
+    auto *paneLayout = new QVBoxLayout;
+    paneLayout->setContentsMargins(0, 0, 0, 0);
+    paneLayout->setSpacing(0);
+    auto *mainWidget = new QWidget;
+    mainWidget->setObjectName(QStringLiteral("KorrinMainWgt"));
+    auto *mainLayout = new QVBoxLayout;
+    mainLayout->setContentsMargins(margin, margin, margin, margin);
+    mainLayout->setSpacing(margin);
+
+    d->editorWidget = new HxKorrinEditorWidget(d->selectedSetName, d->selectedTemplateLabel, this);
+    d->editorWidget->setObjectName(QStringLiteral("KorrinEditorWgt"));
+
+    d->pageStack = new QStackedWidget(this);
+    d->pageStack->setObjectName(QStringLiteral("KorrinStackWgt"));
+    d->pageStack->setFrameStyle(0);
+    d->pageStack->addWidget(d->editorWidget);
+
+    d->guidePage = new HxGuidePage(d->pageStack, d->editorWidget, this, guidePath);
+    d->pageStack->addWidget(d->guidePage);
+    d->pageStack->setCurrentWidget(d->guidePage);
+
+    mainLayout->addWidget(d->pageStack, 1);
+    mainWidget->setLayout(mainLayout);
+
+    d->infoDivider = new HxInfoDivider(mainWidget, nullptr, QString());
+    d->infoDivider->setObjectName(QStringLiteral("KorrinInfoDivider"));
+    paneLayout->addWidget(d->infoDivider, 0);
+    setLayout(paneLayout);
+
+    setBackgroundFooterGuide(d->infoDivider->getDividerBar());
+    setMinimumSize(QSize(200, 300).expandedTo(minimumSizeHint()));
+
+    connect(d->editorWidget, &HxKorrinEditorWidget::changeTemplateRequested, this, &HxKorrinPane::selectTemplate);
+    connect(d->editorWidget, &HxKorrinEditorWidget::nodeSelectionChanged, this,
+            &HxKorrinPane::handleNodeSelectionChanged);
+    connect(d->editorWidget, &HxKorrinEditorWidget::saveTemplateSetRequested, this,
+            QOverload<>::of(&HxKorrinPane::saveTemplateSet));
+    if (hxScene) {
+        connect(hxScene, &HxScene::primarySelectionChanged, this, &HxKorrinPane::handlePrimarySelectionChanged);
+        connect(hxScene, &HxScene::sceneCleared, this, &HxKorrinPane::handleSceneCleared);
+    }
+}
+
+HxKorrinPane::~HxKorrinPane()
+{
+    // Neither the scene nor the posing page (deleted by Qt after this body)
+    // may reach the pane once its state is gone.
+    if (hxScene)
+        disconnect(hxScene, nullptr, this, nullptr);
+    disconnect(d->editorWidget, nullptr, this, nullptr);
+    if (posePaneInstance == this)
+        posePaneInstance = nullptr;
+    delete d;
+    d = nullptr;
+}
+
+void HxKorrinPane::loadTemplateSuite()
+{
+    d->templateSuite = makeRef<TemplateSuiteData>(QStringLiteral("Templates.qpf"));
+    TemplateSuiteData *suite = d->templateSuite.get();
+    if (!suite->load(suite->getFilePath(), true))
+        return;
+    d->selectedSetName = suite->getDefaultSetName();
+    d->selectedTemplateLabel = suite->getDefaultTemplateLabel();
+    d->selectedTemplateFile = suite->getTemplateFile(d->selectedSetName, d->selectedTemplateLabel);
+    d->defaultSetName = d->selectedSetName;
+    d->defaultTemplateLabel = d->selectedTemplateLabel;
+    d->defaultTemplateFile = d->selectedTemplateFile;
+    if (!d->defaultTemplateFile.isEmpty())
+        d->defaultTemplateLabel = suite->getTemplateLabel(d->defaultSetName, d->defaultTemplateFile);
+    d->geometryName.clear();
+    d->dynamicsFile = suite->getDefaultDynamicsFile();
+    loadStiffnessFile(d->dynamicsFile);
+}
+
+TemplateSuiteData *HxKorrinPane::getTemplateSuite() const
+{
+    return d->templateSuite.get();
+}
+
+HxKorrinEditorWidget *HxKorrinPane::getEditorWidget() const
+{
+    return d->editorWidget;
+}
+
+QString HxKorrinPane::getGeometryBaseName(const QString &name)
+{
+    const int cut = name.lastIndexOf(QLatin1Char('_'));
+    return cut < 0 ? name : name.left(cut);
+}
+
+// Deferred refresh
+
+void HxKorrinPane::requestRefresh()
+{
+    d->refreshWanted = true;
+    if (d->refreshPending || d->refreshBlocked)
+        return;
+    if (!isVisible() || !hxApp || hxApp->isClosing())
+        return;
+    QCoreApplication::postEvent(this, new HxRefreshKorrinPaneSelectionEvent);
+    d->refreshPending = true;
+}
+
+bool HxKorrinPane::event(QEvent *e)
+{
+    if (e->type() == paneRefreshEventType && paneRefreshEventType != QEvent::None) {
+        HxNode *node = hxScene ? hxScene->getPrimarySelection() : nullptr;
+        if (node && node->getSkeleton())
+            d->pageStack->setCurrentWidget(d->editorWidget);
+        else
+            d->pageStack->setCurrentWidget(d->guidePage);
+        d->refreshWanted = false;
+        d->refreshPending = false;
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void HxKorrinPane::showEvent(QShowEvent *e)
+{
+    if (d->refreshWanted)
+        requestRefresh();
+    HxPane::showEvent(e);
+}
+
+void HxKorrinPane::refresh()
+{
+}
+
+void HxKorrinPane::blockRefresh()
+{
+    d->refreshBlocked = true;
+}
+
+void HxKorrinPane::unblockRefresh()
+{
+    d->refreshBlocked = false;
+    if (d->refreshWanted)
+        requestRefresh();
+}
+
+void HxKorrinPane::handlePrimarySelectionChanged()
+{
+    requestRefresh();
+}
+
+void HxKorrinPane::handleSceneCleared()
+{
+    d->selectedTemplateFile.clear();
+}
+
+// Following the figure
+
+void HxKorrinPane::handleNodeSelectionChanged(HxSkeleton *skel, HxNode *node)
+{
+    if (skel == d->selectedSkeleton && skel == d->lastSkeleton)
+        return;
+    if (!skel) {
+        if (d->selectedSkeleton) {
+            d->selectedSkeleton = nullptr;
+            d->lastSkeleton = nullptr;
+        }
+        d->geometryName.clear();
+        return;
+    }
+    if (skel != d->selectedSkeleton) {
+        d->selectedSkeleton = skel;
+        d->lastSkeleton = skel;
+    }
+    d->geometryName = getGeometryBaseName(skel->getName());
+    TemplateSuiteData *suite = d->templateSuite.get();
+
+    const QString base = getTemplateSetBaseAbsoluteFilePath();
+    if (!base.isEmpty())
+        suite->mergeSetFile(base);
+
+    QString file = suite->getTemplateFileForGeometry(d->geometryName, d->selectedTemplateLabel);
+    if (file.isEmpty())
+        file = suite->getTemplateFileForGeometry(d->geometryName, suite->getDefaultTemplateLabel());
+    if (!file.isEmpty() && file != d->selectedTemplateFile) {
+        const QString wanted = d->selectedTemplateLabel;
+        d->selectedSetName = suite->getTemplateSetNameForGeometry(d->geometryName);
+        d->selectedTemplateLabel = labelOfSelectedFile(file, wanted);
+        d->selectedTemplateFile = file;
+        Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+        const QString dyn = suite->getDynamicsFileForGeometry(d->geometryName);
+        if (dyn != d->dynamicsFile) {
+            d->dynamicsFile = dyn;
+            loadStiffnessFile(d->dynamicsFile);
+        }
+    }
+
+    const QString label = qobject_cast<HxSkeleton *>(node) ? QStringLiteral("Figure")
+                                                            : (node ? node->getLabel() : QString());
+    d->editorWidget->selectPoint(d->editorWidget->findPoint(BasePntData::NodePnt, label));
+}
+
+QString HxKorrinPane::labelOfSelectedFile(const QString &file, const QString &wanted) const
+{
+    const TemplateSuiteData *suite = d->templateSuite.get();
+    if (const TemplateSetData *set = suite->findTemplateSet(d->selectedSetName)) {
+        const TemplateData *asked = set->findTemplateByLabel(wanted);
+        if (asked && asked->file == file)
+            return wanted;
+        if (const TemplateData *byFile = set->findTemplateByFile(file))
+            return byFile->label;
+    }
+    return suite->getTemplateLabelForGeometry(d->geometryName, file);
+}
+
+void HxKorrinPane::selectTemplate(const QString &tplLabel)
+{
+    TemplateSuiteData *suite = d->templateSuite.get();
+    const QString file = tplLabel.isEmpty() ? QString() : suite->getTemplateFileForGeometry(d->geometryName, tplLabel);
+    if (file.isEmpty()) {
+        selectDefaultTemplate();
+        return;
+    }
+    d->selectedSetName = suite->getTemplateSetNameForGeometry(d->geometryName);
+    d->selectedTemplateLabel = labelOfSelectedFile(file, tplLabel);
+    d->selectedTemplateFile = file;
+    Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+}
+
+void HxKorrinPane::selectDefaultTemplate()
+{
+    d->selectedSetName = d->defaultSetName;
+    d->selectedTemplateLabel = d->defaultTemplateLabel;
+    d->selectedTemplateFile = d->defaultTemplateFile;
+    Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+    d->dynamicsFile = d->templateSuite->getDefaultDynamicsFile();
+    loadStiffnessFile(d->dynamicsFile);
+}
+
+// Template-set files of the figure
+
+bool HxKorrinPane::figureAssetFolder(QString &folderRel, QString &root) const
+{
+    const auto *figure = qobject_cast<HxFigure *>(d->selectedSkeleton.data());
+    HxContentMgr *content = contentMgr();
+    if (!figure || !content)
+        return false;
+    const QString assetRel = figure->getAssetUri().getFilePath();
+    if (!isSafeRelativePath(assetRel))
+        return false;
+    const QString assetAbs = content->getAbsolutePath(contentMask, assetRel, QString());
+    // An asset no content folder holds has no folder to look in: never search
+    // below a bare relative path.
+    if (assetAbs.isEmpty() || assetAbs.length() <= assetRel.length())
+        return false;
+    root = assetAbs.left(assetAbs.length() - assetRel.length());
+    folderRel = HxFileIO::getFilePath(assetAbs).mid(root.length());
+    return true;
+}
+
+QString HxKorrinPane::getTemplateSetBaseRelativeFilePath() const
+{
+    HxContentMgr *content = contentMgr();
+    const TemplateSuiteData *suite = d->templateSuite.get();
+    HxSkeleton *skeleton = d->selectedSkeleton;
+    if (!content || !skeleton)
+        return QString();
+    const QString fileName = suite->getFileName();
+    const QString ext = HxFileIO::getFileExtension(fileName);
+    const QString otherExt = ext.compare(QLatin1String("qpf"), Qt::CaseInsensitive) != 0 ? QStringLiteral("qpf")
+                                                                                       : QStringLiteral("qpe");
+    if (qobject_cast<HxFigure *>(skeleton)) {
+        QString folderRel;
+        QString root;
+        if (!figureAssetFolder(folderRel, root))
+            return QString();
+        const QString rel = folderRel + toolsFolder + korrinFolder + fileName;
+        QString abs = content->getAbsolutePath(contentMask, rel, root);
+        if (abs.isEmpty())
+            abs = content->getAbsolutePath(contentMask, HxFileIO::changeFileExtension(rel, otherExt), root);
+        const QString r = content->getRelativePath(contentMask, abs);
+        return r.compare(abs, Qt::CaseInsensitive) != 0 ? r : rel;
+    }
+    if (qobject_cast<HxLegacyFigure *>(skeleton)) {
+        const QString geometry = getGeometryBaseName(skeleton->getName());
+        if (!isSafePathComponent(geometry))
+            return QString();
+        const QString rel = legacyDataFolder + korrinFolder + geometry + QLatin1Char('/') + fileName;
+        if (!content->getAbsolutePath(contentMask, rel, QString()).isEmpty())
+            return rel;
+        const QString alt = HxFileIO::changeFileExtension(rel, otherExt);
+        return content->getAbsolutePath(contentMask, alt, QString()).isEmpty() ? rel : alt;
+    }
+    return QString();
+}
+
+QString HxKorrinPane::getTemplateSetBaseAbsoluteFilePath() const
+{
+    const QString rel = getTemplateSetBaseRelativeFilePath();
+    HxContentMgr *content = contentMgr();
+    if (rel.isEmpty() || !content)
+        return QString();
+    return content->getAbsolutePath(contentMask, rel, QString());
+}
+
+QStringList HxKorrinPane::getTemplateSetAddOnRelativeFilePaths() const
+{
+    HxContentMgr *content = contentMgr();
+    if (!content)
+        return QStringList();
+    QStringList folders;
+    HxSkeleton *skeleton = d->selectedSkeleton;
+    if (qobject_cast<HxFigure *>(skeleton)) {
+        QString folderRel;
+        QString root;
+        if (figureAssetFolder(folderRel, root))
+            folders << folderRel + toolsFolder + korrinFolder + setsFolder;
+    } else if (qobject_cast<HxLegacyFigure *>(skeleton)) {
+        const QString geometry = getGeometryBaseName(skeleton->getName());
+        if (isSafePathComponent(geometry))
+            folders << legacyDataFolder + korrinFolder + geometry + QLatin1Char('/') + setsFolder;
+    }
+    const QString base = HxFileIO::getBaseFileName(d->templateSuite->getFileName());
+    QStringList result;
+    const QList<HxUri> uris = content->getDirectoryContentsUris(
+        contentMask, folders, QStringList{QStringLiteral("qpf"), QStringLiteral("qpe")});
+    for (const HxUri &uri : uris) {
+        const QString path = uri.getFilePath();
+        if (HxFileIO::getBaseFileName(path).compare(base, Qt::CaseInsensitive) == 0 && !result.contains(path))
+            result << path;
+    }
+    return result;
+}
+
+QStringList HxKorrinPane::getTemplateSetAddOnAbsoluteFilePaths() const
+{
+    QStringList paths = getTemplateSetAddOnRelativeFilePaths();
+    HxContentMgr *content = contentMgr();
+    for (QString &path : paths)
+        path = content->getAbsolutePath(contentMask, path, QString());
+    return paths;
+}
+
+QString HxKorrinPane::getTemplateSetBaseRelativePath() const
+{
+    return HxFileIO::getFilePath(getTemplateSetBaseRelativeFilePath());
+}
+
+QString HxKorrinPane::getTemplateSetBaseAbsolutePath() const
+{
+    return HxFileIO::getFilePath(getTemplateSetBaseAbsoluteFilePath());
+}
+
+QStringList HxKorrinPane::getTemplateSetAddOnRelativePaths() const
+{
+    QStringList paths = getTemplateSetAddOnRelativeFilePaths();
+    for (QString &path : paths)
+        path = HxFileIO::getFilePath(path);
+    return paths;
+}
+
+QStringList HxKorrinPane::getTemplateSetAddOnAbsolutePaths() const
+{
+    QStringList paths = getTemplateSetAddOnAbsoluteFilePaths();
+    for (QString &path : paths)
+        path = HxFileIO::getFilePath(path);
+    return paths;
+}
+
+// Plain state
+
+void HxKorrinPane::setUseManipDrawStyle(bool onOff)
+{
+    if (d->editorWidget)
+        d->editorWidget->setUseManipDrawStyle(onOff);
+}
+
+QString HxKorrinPane::getDefaultTemplateSuitePath() const
+{
+    return d->templateSuite ? getKorrinDataPath() : QString();
+}
+
+QString HxKorrinPane::getDefaultTemplateSetName() const
+{
+    return d->defaultSetName;
+}
+
+QStringList HxKorrinPane::getDefaultTemplateSetLabels() const
+{
+    return d->templateSuite->getTemplateLabels(d->defaultSetName);
+}
+
+QString HxKorrinPane::getDefaultTemplateLabel() const
+{
+    return d->defaultTemplateLabel;
+}
+
+QString HxKorrinPane::getSelectedTemplateSetName() const
+{
+    return d->selectedSetName;
+}
+
+QStringList HxKorrinPane::getSelectedTemplateSetLabels() const
+{
+    return d->templateSuite->getTemplateLabelsForGeometry(d->geometryName);
+}
+
+QString HxKorrinPane::getSelectedTemplateLabel() const
+{
+    return d->selectedTemplateLabel;
+}
+
+QString HxKorrinPane::getSelectedGeometryName() const
+{
+    return d->geometryName;
+}
+
+HxSkeleton *HxKorrinPane::getSelectedSkeleton() const
+{
+    return d->selectedSkeleton;
+}
+
+HxGuidePage *HxKorrinPane::getGuidePage() const
+{
+    return d->guidePage;
+}
+
+HxInfoDivider *HxKorrinPane::getInfoDivider() const
+{
+    return d->infoDivider;
+}
+
+// Edit mode
+
+bool HxKorrinPane::getEditMode() const
+{
+    return d->editorWidget->getEditMode();
+}
+
+void HxKorrinPane::setEditMode(bool onOff)
+{
+    if (onOff == d->editorWidget->getEditMode())
+        return;
+    d->editorWidget->setEditMode(onOff);
+    Q_EMIT editModeChanged(onOff);
+}
+
+void HxKorrinPane::toggleEditMode()
+{
+    const bool mode = !d->editorWidget->getEditMode();
+    d->editorWidget->setEditMode(mode);
+    Q_EMIT editModeChanged(mode);
+}
+
+// Settings and options menu
+
+void HxKorrinPane::restoreSettings(HxPaneSettings settings)
+{
+    d->editorWidget->setUseManipDrawStyle(settings.getBoolValue(QStringLiteral("UseManipDrawStyle"), true));
+    updateTipPageScript();
+    d->infoDivider->setPreferredWidgetExtent(HxInfoDivider::InfoWidget,
+                                             settings.getIntValue(QStringLiteral("InfoTabHeight"), 250));
+    d->infoDivider->setToggleState(settings.getIntValue(QStringLiteral("InfoTabMinimized"), 0));
+    d->infoDivider->getInfoTabs()->setCurrentTab(settings.getIntValue(QStringLiteral("InfoTabIndex"), 0));
+    refresh();
+}
+
+void HxKorrinPane::saveSettings(HxPaneSettings &settings)
+{
+    settings.setBoolValue(QStringLiteral("UseManipDrawStyle"), d->editorWidget->getUseManipDrawStyle());
+    settings.setIntValue(QStringLiteral("InfoTabHeight"), d->infoDivider->getPreferredWidgetExtent());
+    settings.setIntValue(QStringLiteral("InfoTabMinimized"), d->infoDivider->toggleState());
+    settings.setIntValue(QStringLiteral("InfoTabIndex"), d->infoDivider->getInfoTabs()->currentTab());
+}
+
+void HxKorrinPane::updateTipPageScript()
+{
+    if (!hxApp || !tipPagesFolder || !defaultTipPage)
+        return;
+    const QString path = QStringLiteral("%1/%2/%3/%4")
+                             .arg(hxApp->getResourcesPath(), *tipPagesFolder, QStringLiteral("HxKorrinPane"),
+                                  *defaultTipPage);
+    const QString script = HxScript::getScriptFile(path);
+    if (!script.isEmpty())
+        d->infoDivider->getInfoTabs()->setTipUIScript(script);
+}
+
+int HxKorrinPane::getOptionsMenuVersion()
+{
+    return 4;
+}
+
+void HxKorrinPane::buildOptionsMenu(HxActionMenu *menu)
+{
+    if (!menu)
+        return;
+    // A submenu of action class names; an empty name is a separator.
+    auto submenu = [menu](const QString &title, std::initializer_list<const char *> actions) {
+        auto *sub = new HxActionMenu;
+        for (const char *action : actions) {
+            if (*action)
+                sub->insertAction(QLatin1String(action), -1);
+            else
+                sub->insertSeparator(-1);
+        }
+        menu->insertMenu(title, sub, -1);
+    };
+    submenu(tr("Swayle"), {"KorrinPinAction", "KorrinUnPinAction"});
+    menu->insertSeparator(-1);
+    submenu(tr("Memorize"), {"HxMemorizeFigureAction", "HxMemorizeFigurePoseAction", "HxMemorizeFigureShapeAction",
+                             "", "HxMemorizeSelectedItemsAction", "HxMemorizePoseAction", "HxMemorizeShapeAction"});
+    submenu(tr("Restore"), {"HxRestoreFigureAction", "HxRestoreFigurePoseAction", "HxRestoreFigureShapeAction", "",
+                            "HxRestoreSelectedItemsAction", "HxRestorePoseAction", "HxRestoreShapeAction"});
+    submenu(tr("Zero"), {"HxZeroFigureAction", "HxZeroFigurePoseAction", "HxZeroFigureShapeAction", "",
+                         "HxZeroSelectedItemsAction", "HxZeroPoseAction", "HxZeroShapeAction"});
+    submenu(tr("Clear Animation"),
+            {"HxClearKeysFigureAction", "HxClearKeysFigurePoseAction", "HxClearKeysFigureShapeAction", "",
+             "HxClearKeysSelectedItemsAction", "HxClearKeysPoseAction", "HxClearKeysShapeAction"});
+    menu->insertSeparator(-1);
+    submenu(tr("Limits"), {"HxLimitsOnAction", "HxLimitsOffAction"});
+    submenu(tr("Lock"), {"HxLockNodeAction", "HxLockPoseAction", "HxLockShapeAction", "", "HxUnlockNodeAction",
+                         "HxUnlockPoseAction", "HxUnlockShapeAction"});
+    menu->insertSeparator(-1);
+    menu->insertAction(QStringLiteral("HxSymmetryAction"), -1);
+    menu->insertAction(QStringLiteral("HxBakeToTransformsAction"), -1);
+    menu->insertSeparator(-1);
+    menu->insertAction(QStringLiteral("HxMoveToFloorAction"), -1);
+}
+
+// Saving the template set
+
+QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput,
+                                      bool isAddOn, const QString &defaultTplLabel)
+{
+    HxSkeleton *skeleton = d->selectedSkeleton;
+    if (!skeleton) {
+        showPaneMessage(tr("Selection Error"), tr("A figure in the scene must be selected to continue."));
+        return QString();
+    }
+    TemplateSuiteData *suite = d->templateSuite.get();
+    if (!suite) {
+        showPaneMessage(tr("Resource Error"), tr("A template suite could not be found."));
+        return QString();
+    }
+    if (!suite->findTemplateSet(d->selectedSetName)) {
+        showPaneMessage(tr("Resource Error"),
+                        tr("A template set named \"%1\" could not be found.").arg(d->selectedSetName));
+        return QString();
+    }
+    QString name = setName;
+    if (name.isEmpty())
+        name = isAddOn ? QStringLiteral("New Set") : HxScene::stripLabelNumber(skeleton->getLabel());
+    const bool isFigure = qobject_cast<HxFigure *>(skeleton) || qobject_cast<HxLegacyFigure *>(skeleton);
+    // Asking for the folder needs the template-set save dialog; without it a
+    // save needs a base path.
+    if (basePath.isEmpty())
+        return QString();
+    QString path = basePath;
+    if (isFigure) {
+        path += QLatin1Char('/') + getTemplateSetBaseRelativePath();
+        if (isAddOn)
+            path += QStringLiteral("/Sets/") + name;
+        path += QLatin1Char('/') + suite->getFileName();
+    } else {
+        path = basePath + QLatin1Char('/') + suite->getFileName();
+    }
+    path = QDir::cleanPath(path);
+    suite->saveSet(path, isAddOn, d->geometryName, name, d->selectedSetName, defaultTplLabel, encryptOutput);
+    return path;
+}
+
+QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput,
+                                      bool isAddOn)
+{
+    return saveTemplateSet(setName, basePath, encryptOutput, isAddOn, QString());
+}
+
+QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput)
+{
+    return saveTemplateSet(setName, basePath, encryptOutput, true, QString());
+}
+
+QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath)
+{
+    return saveTemplateSet(setName, basePath, false, true, QString());
+}
+
+QString HxKorrinPane::saveTemplateSet(const QString &setName)
+{
+    return saveTemplateSet(setName, QString(), false, true, QString());
+}
+
+QString HxKorrinPane::saveTemplateSet()
+{
+    return saveTemplateSet(QString(), QString(), false, true, QString());
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <hxpane.h>
+#include <hxpanesettings.h>
+
+#include <QtCore/QEvent>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+class HxActionMenu;
+class HxGuidePage;
+class HxInfoDivider;
+class HxKorrinEditorWidget;
+class HxNode;
+class HxSkeleton;
+class TemplateSuiteData;
+
+// Posted by the pose pane to itself to choose its page after the primary
+// selection changed; its type is paneRefreshEventType, registered at load.
+class HxRefreshKorrinPaneSelectionEvent : public QEvent
+{
+public:
+    HxRefreshKorrinPaneSelectionEvent();
+    ~HxRefreshKorrinPaneSelectionEvent() override;
+};
+
+// The pose pane. It owns the template suite, follows the figure the posing
+// page reports, picks that figure's template set, template and stiffness
+// file, and shows the posing page while the primary selection belongs to a
+// figure, the guide page otherwise. Its public slots are what scripts see.
+class HxKorrinPane : public HxPane
+{
+    Q_OBJECT
+
+public:
+    HxKorrinPane();
+    ~HxKorrinPane() override;
+
+    // The suite; the pane keeps its own reference.
+    TemplateSuiteData *getTemplateSuite() const;
+    HxKorrinEditorWidget *getEditorWidget() const;
+
+    // A figure's geometry name: its name up to the last "_".
+    static QString getGeometryBaseName(const QString &name);
+
+Q_SIGNALS:
+    void changeTemplateSetRequested(const QString &setName);
+    void changeTemplateRequested(const QString &setName, const QString &tplLabel);
+    void editModeChanged(bool onOff);
+
+protected:
+    bool event(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+public Q_SLOTS:
+    void buildOptionsMenu(HxActionMenu *menu) override;
+    int getOptionsMenuVersion() override;
+    void restoreSettings(HxPaneSettings settings) override;
+    void saveSettings(HxPaneSettings &settings) override;
+    void refresh() override;
+
+    void setUseManipDrawStyle(bool onOff);
+
+    QString getDefaultTemplateSuitePath() const;
+    QString getDefaultTemplateSetName() const;
+    QStringList getDefaultTemplateSetLabels() const;
+    QString getDefaultTemplateLabel() const;
+
+    QString getTemplateSetBaseRelativePath() const;
+    QString getTemplateSetBaseAbsolutePath() const;
+    QStringList getTemplateSetAddOnRelativePaths() const;
+    QStringList getTemplateSetAddOnAbsolutePaths() const;
+    QString getTemplateSetBaseRelativeFilePath() const;
+    QString getTemplateSetBaseAbsoluteFilePath() const;
+    QStringList getTemplateSetAddOnRelativeFilePaths() const;
+    QStringList getTemplateSetAddOnAbsoluteFilePaths() const;
+
+    QString getSelectedTemplateSetName() const;
+    QStringList getSelectedTemplateSetLabels() const;
+    QString getSelectedTemplateLabel() const;
+    QString getSelectedGeometryName() const;
+    HxSkeleton *getSelectedSkeleton() const;
+
+    void selectTemplate(const QString &tplLabel);
+    void selectDefaultTemplate();
+
+    QString saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput, bool isAddOn,
+                            const QString &defaultTplLabel);
+    QString saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput, bool isAddOn);
+    QString saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput);
+    QString saveTemplateSet(const QString &setName, const QString &basePath);
+    QString saveTemplateSet(const QString &setName);
+    QString saveTemplateSet();
+
+    bool getEditMode() const;
+    void setEditMode(bool onOff);
+    void toggleEditMode();
+
+    HxGuidePage *getGuidePage() const;
+    HxInfoDivider *getInfoDivider() const;
+
+private Q_SLOTS:
+    void blockRefresh();
+    void unblockRefresh();
+    void handlePrimarySelectionChanged();
+    void handleNodeSelectionChanged(HxSkeleton *skel, HxNode *node);
+    void handleSceneCleared();
+
+private:
+    void requestRefresh();
+    void loadTemplateSuite();
+    void updateTipPageScript();
+    // The label of the template whose file the pane selected for the label
+    // it asked for; the two differ when the look-up fell back.
+    QString labelOfSelectedFile(const QString &file, const QString &wanted) const;
+    // The figure's folder relative to its content folder and that content
+    // folder; false when the figure's asset cannot be placed.
+    bool figureAssetFolder(QString &folderRel, QString &root) const;
+
+    struct Private;
+    Private *d;
+};

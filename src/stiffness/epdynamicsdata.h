@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QRegExp>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVector>
+
+class QDomElement;
+
+// One "dynamics_data" element of a stiffness file: a label fragment and
+// wildcard patterns that give their stiffness to the bone labels they match.
+class EpDynamicsEntry
+{
+public:
+    QString baseName;
+    // Wildcard patterns in file order; add them with addExpression() so their
+    // matchers are built once.
+    QStringList expressions;
+    // 0 until the element gives a usable value.
+    float stiffness = 0.0f;
+
+    void addExpression(const QString &pattern);
+    // The label contains the base name (ignoring case; an empty base name is
+    // contained in every label) or a match of one of the non-empty patterns.
+    bool matches(const QString &label) const;
+
+private:
+    void compile() const;
+
+    // One case-insensitive wildcard matcher per expression, made on first use
+    // and again when the list has changed its length.
+    mutable QVector<QRegExp> m_matchers;
+};
+
+// A loaded stiffness file: the stiffness of every bone label, found through
+// the file's entries, with a default for labels that no entry matches.
+//
+// Reading never leaves the table half-changed: a file that cannot be opened
+// or parsed changes nothing, a parsed one replaces the entries (and the
+// version and default it gives) at once. Numbers from the file are used only
+// when they are finite and in (0, MaxStiffness]; anything else keeps the value
+// that was there.
+class EpDynamicsData
+{
+public:
+    // Stiffness of every label before a file has given a default.
+    static constexpr float InitialDefaultStiffness = 25.0f;
+    static constexpr float MaxStiffness = 1.0e6f;
+    // Larger files are refused unread.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+    // Reads the default file of the plug-in data folder.
+    EpDynamicsData();
+    ~EpDynamicsData();
+    EpDynamicsData(const EpDynamicsData &) = delete;
+    EpDynamicsData &operator=(const EpDynamicsData &) = delete;
+
+    QString version;
+    // "bipedDynamics.qpf"; the name of the default file.
+    QString fileName;
+    // The file the next read opens.
+    QString filePath;
+    float defaultStiffness = InitialDefaultStiffness;
+    QVector<EpDynamicsEntry> entries;
+
+    // filePath := the plug-in data folder's file of that name (empty without
+    // an application object or a file name).
+    void dynamicsFilePath();
+    // Reads filePath into the table. False, with one warning, when the file
+    // cannot be opened or parsed; false without one when the path is empty.
+    bool readDynamicsFile();
+    // Reads a stiffness file's content; false, the table unchanged, when it is
+    // not well-formed XML (errorMessage then tells why).
+    bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr);
+
+    // The stiffness of the first entry in file order that matches the label,
+    // else the default.
+    float stiffnessForLabel(const QString &label) const;
+
+    // Deletes every entry; version, default and paths stay.
+    void clear();
+
+    // Finite and in (0, MaxStiffness].
+    static bool isUsableValue(double value);
+    // The number at the start of a text as atof() reads it in the C locale:
+    // leading white space skipped, the longest leading number taken, 0 when
+    // there is none.
+    static double leadingNumber(const QString &text);
+
+private:
+    void readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into) const;
+    void readExpressions(EpDynamicsEntry &entry, const QDomElement &element) const;
+};
+
+// The stiffness table of the process: null until first needed.
+extern EpDynamicsData *sharedDynamicsData;
+
+// sharedDynamicsData, made (reading the default file) when it is null.
+EpDynamicsData *ensureSharedDynamicsData();
+// Deletes the table (the posing tool does when it goes); the next need makes
+// a new one from the default file.
+void deleteSharedDynamicsData();
+
+// Loads a stiffness file into the shared table (made first when needed); an
+// empty path stands for the default file. On failure the table keeps what it
+// held, one warning is logged and the answer is false.
+bool loadStiffnessFile(const QString &path);

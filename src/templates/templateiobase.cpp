@@ -1,0 +1,285 @@
+#include "templateiobase.h"
+
+#include "datafilecipher.h"
+#include "korrin.h"
+#include "nodebasedata.h"
+#include "templatekeys.h"
+#include "templatepaths.h"
+
+#include <hxapp.h>
+#include <hxfileio.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QXmlStreamReader>
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+// Data files are a few kilobytes; anything far larger is not one of ours and
+// is not read into memory.
+constexpr qint64 maxDataFileSize = 64 * 1024 * 1024;
+// Data files nest a handful of levels. The document model frees and prints
+// its trees recursively, so much deeper input could exhaust the stack.
+constexpr int maxNestingDepth = 256;
+
+template <typename Text>
+bool nestingWithinLimit(const Text &text)
+{
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxNestingDepth)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    // A stream the reader gives up on is left to the parser to refuse; what
+    // was scanned up to there is within the limit.
+    return true;
+}
+
+bool isEncipheredPath(const QString &path)
+{
+    return HxFileIO::getFileExtension(path).compare(tkey(TemplateKeys::EncipheredExtension), Qt::CaseInsensitive)
+           == 0;
+}
+
+} // namespace
+
+bool confirmOverwrite(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    if (!hxApp || !hxApp->showPrompts())
+        return true;
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString text = HxApp::tr("The following file already exists. Do you want to overwrite:")
+                         + QStringLiteral("\n\n") + path;
+    const int answer = QMessageBox::warning(hxApp->getDialogParent(), HxApp::tr("File Already Exists"), text,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+bool prepareWriteInside(const QString &target, const QString &folder)
+{
+    if (target.isEmpty() || folder.isEmpty())
+        return false;
+    const QString parent = HxFileIO::getFilePath(target);
+    if (!HxFileIO::pathExists(folder, true) || !HxFileIO::pathExists(parent, true))
+        return false;
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QString parentPath = QFileInfo(parent).canonicalFilePath();
+    if (root.isEmpty() || (parentPath != root && !isPathInside(parentPath, root)))
+        return false;
+    // The file writers follow a link at the target to what it names.
+    const QFileInfo existing(target);
+    if (existing.exists() || existing.isSymLink()) {
+        const QString canonical = existing.canonicalFilePath();
+        if (canonical.isEmpty() || !isPathInside(canonical, root))
+            return false;
+    }
+    return true;
+}
+
+bool copySavedFile(const QString &source, const QString &target, const QString &folder)
+{
+    if (!prepareWriteInside(target, folder))
+        return false;
+    const QFileInfo to(target);
+    if (to.exists()) {
+        const QString from = QFileInfo(source).canonicalFilePath();
+        if (!from.isEmpty() && from == to.canonicalFilePath())
+            return true;
+        if (!confirmOverwrite(target))
+            return true;
+    }
+    return HxFileIO::copyFile(source, target, false);
+}
+
+TemplateIOBase::TemplateIOBase() = default;
+
+TemplateIOBase::~TemplateIOBase() = default;
+
+bool TemplateIOBase::loadDocument(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    document.clear();
+    if (file.size() > maxDataFileSize)
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    if (isEncipheredPath(path)) {
+        bool ok = false;
+        QByteArray plain = decryptFileData(bytes, &ok);
+        if (!ok)
+            return false;
+        const int zero = plain.indexOf('\0');
+        if (zero >= 0)
+            plain.truncate(zero);
+        const QString text = QString::fromUtf8(plain);
+        if (nestingWithinLimit(text) && document.setContent(text))
+            return true;
+    } else if (nestingWithinLimit(bytes) && document.setContent(bytes)) {
+        return true;
+    }
+    // Nothing of a file that did not parse stays behind.
+    document.clear();
+    return false;
+}
+
+int TemplateIOBase::saveDocument(QString path, bool encrypt)
+{
+    path = HxFileIO::changeFileExtension(
+        path, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
+    if (!confirmOverwrite(path))
+        return SaveDeclined;
+
+    QByteArray bytes = document.toString(1).toUtf8();
+    if (encrypt) {
+        bool ok = false;
+        bytes = encryptFileData(bytes, &ok);
+        if (!ok)
+            return SaveOpenFailed;
+    }
+
+    const QString folder = HxFileIO::getFilePath(path);
+    if (!folder.isEmpty() && !HxFileIO::pathExists(folder, true))
+        return SaveOpenFailed;
+    // Written beside the target and renamed over it at the end, so a failed
+    // write leaves an existing file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return SaveOpenFailed;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return SaveOpenFailed;
+    }
+    return file.commit() ? SaveOk : SaveOpenFailed;
+}
+
+bool TemplateIOBase::readTextElement(const QDomNode &parent, const QString &tag, QString &text) const
+{
+    const QDomNode value = parent.firstChildElement(tag).firstChild();
+    if (!value.isText())
+        return false;
+    text = value.nodeValue();
+    return true;
+}
+
+bool TemplateIOBase::readTextList(const QDomNode &parent, const QString &tag, QStringList &list) const
+{
+    bool appended = false;
+    for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
+        const QDomNode value = e.firstChild();
+        if (value.isText()) {
+            list.append(value.nodeValue());
+            appended = true;
+        }
+    }
+    return appended;
+}
+
+bool TemplateIOBase::readIntElement(const QDomNode &parent, const QString &tag, int &value) const
+{
+    QString text;
+    if (!readTextElement(parent, tag, text))
+        return false;
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (ok)
+        value = number;
+    return ok;
+}
+
+void TemplateIOBase::writeTextElement(const QString &tag, const QString &text, QDomNode &parent)
+{
+    QDomElement element = document.createElement(tag);
+    element.appendChild(document.createTextNode(text));
+    parent.appendChild(element);
+}
+
+void TemplateIOBase::writeNameList(const QStringList &names, const QString &tag, QDomNode &parent)
+{
+    for (const QString &name : names)
+        writeTextElement(tag, name, parent);
+}
+
+void TemplateIOBase::writePosition(const QPoint &position, QDomNode &parent)
+{
+    writeTextElement(tkey(TemplateKeys::X), QString::number(position.x()), parent);
+    writeTextElement(tkey(TemplateKeys::Y), QString::number(position.y()), parent);
+}
+
+void TemplateIOBase::writeGeometries(const QStringList &geometries, QDomNode &parent)
+{
+    QDomNode element = parent.appendChild(document.createElement(tkey(TemplateKeys::Geometries)));
+    writeNameList(geometries, tkey(TemplateKeys::Name), element);
+}
+
+bool TemplateIOBase::isPositiveWord(const QString &text)
+{
+    return text == tkey(TemplateKeys::TrueWord) || text == tkey(TemplateKeys::PosWord);
+}
+
+void TemplateIOBase::readNodeControls(const QDomElement &element, NodeBaseData *node, int version) const
+{
+    if (!node)
+        return;
+    QString text;
+    if (version >= 3) {
+        for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
+            NodeControl &c = node->control(m);
+            readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
+            if (readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
+                c.positive = isPositiveWord(text);
+            readIntElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+        }
+        return;
+    }
+    // The old format maps three properties; the fourth control repeats the
+    // second one's.
+    static const TemplateKeys::Key maps[MouseControl::Count][2] = {
+        {TemplateKeys::PrimMap, TemplateKeys::PrimMapDir},
+        {TemplateKeys::ScndMap, TemplateKeys::ScndMapDir},
+        {TemplateKeys::TertMap, TemplateKeys::TertMapDir},
+        {TemplateKeys::ScndMap, TemplateKeys::ScndMapDir},
+    };
+    for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
+        NodeControl &c = node->control(m);
+        readTextElement(element, tkey(maps[m - 1][0]), c.propertyName);
+        if (readTextElement(element, tkey(maps[m - 1][1]), text))
+            c.positive = isPositiveWord(text);
+    }
+}
+
+void TemplateIOBase::writeNodeControls(const NodeBaseData *node, QDomNode &element)
+{
+    if (!node)
+        return;
+    writeTextElement(tkey(TemplateKeys::NodeLabel), node->nodeName, element);
+    for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
+        const NodeControl &c = node->control(m);
+        if (c.propertyName.isEmpty())
+            continue;
+        writeTextElement(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName, element);
+        if (!c.positive)
+            writeTextElement(TemplateKeys::controlText(m, TemplateKeys::ControlSign), tkey(TemplateKeys::NegWord),
+                             element);
+        if (c.size > 0)
+            writeTextElement(TemplateKeys::controlText(m, TemplateKeys::ControlSize), QString::number(c.size),
+                             element);
+    }
+}

@@ -1,0 +1,586 @@
+// The pose pane: its pages and deferred refresh, following the figure, the
+// choice of template set, template and stiffness file, and where a figure's
+// set files lie.
+
+#include "panefixture.h"
+#include "testsupport.h"
+
+#include "korrin.h"
+#include "korrinpane.h"
+#include "poseeditor.h"
+#include "selector/hxkorrinselectorwidget.h"
+#include "stiffness/epdynamicsdata.h"
+#include "templates/templatekeys.h"
+#include "templates/templatesuitedata.h"
+
+#include <hxactionmenu.h>
+#include <hxguidepage.h>
+#include <hxinfodivider.h>
+#include <hxinfotabs.h>
+#include <hxpanesettings.h>
+#include <hxstyle.h>
+#include <hxundostack.h>
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QtTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QStackedWidget>
+
+#include <memory>
+
+using namespace PaneTest;
+
+namespace {
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *target, int type) : m_type(type) { target->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    int m_type;
+};
+
+// Delivers what is posted, including what the delivery posts in turn.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+void follow(HxKorrinPane *pane, HxSkeleton *skeleton, HxNode *node)
+{
+    QVERIFY(QMetaObject::invokeMethod(pane, "handleNodeSelectionChanged", Qt::DirectConnection,
+                                      Q_ARG(HxSkeleton *, skeleton), Q_ARG(HxNode *, node)));
+}
+
+} // namespace
+
+class tst_Pane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void geometryBaseName_data();
+    void geometryBaseName();
+    void construction();
+    void missingSuite();
+    void refreshCoalesces();
+    void refreshWaitsWhileHidden();
+    void pageFollowsSelection();
+    void followsFigure();
+    void sameSkeletonAgain();
+    void sameTemplateFile();
+    void stiffnessLoadedOnce();
+    void sceneClearedAnnouncesAgain();
+    void selectTemplate();
+    void selectTemplateRecordsActualLabel();
+    void baseSetFile_data();
+    void baseSetFile();
+    void addOnSetFiles();
+    void unsafeSetPaths_data();
+    void unsafeSetPaths();
+    void editMode();
+    void settings();
+    void optionsMenu();
+    void destroyedMidDrag();
+
+private:
+    HxApp *m_app = nullptr;
+    HxScene *m_scene = nullptr;
+    std::unique_ptr<Fixture> m_fixture;
+    HxKorrinPane *m_pane = nullptr;
+
+    HxKorrinPane *makePane(bool show = true)
+    {
+        m_pane = new HxKorrinPane;
+        m_pane->resize(400, 800);
+        if (show)
+            m_pane->show();
+        settle();
+        return m_pane;
+    }
+    QStackedWidget *stack() const { return m_pane->findChild<QStackedWidget *>("KorrinStackWgt"); }
+};
+
+void tst_Pane::initTestCase()
+{
+    KorrinTest::isolateSettings();
+    TemplateKeys::ensureCreated();
+    m_app = new HxApp;
+    m_app->setShowPrompts(false);
+    m_app->setStyle(new HxStyle);
+}
+
+void tst_Pane::init()
+{
+    m_fixture = std::make_unique<Fixture>();
+    m_fixture->install(m_app);
+    m_scene = new HxScene;
+}
+
+void tst_Pane::cleanup()
+{
+    delete m_pane;
+    m_pane = nullptr;
+    delete m_scene;
+    m_scene = nullptr;
+    hxUndoStack()->clear();
+    deleteSharedDynamicsData();
+    m_fixture.reset();
+}
+
+void tst_Pane::cleanupTestCase()
+{
+    delete m_app;
+}
+
+void tst_Pane::geometryBaseName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("geometry");
+    QTest::newRow("instance") << "Body_3" << "Body";
+    QTest::newRow("last underscore") << "A_B_C" << "A_B";
+    QTest::newRow("none") << "Body" << "Body";
+    QTest::newRow("only first") << "_Body" << "";
+}
+
+void tst_Pane::geometryBaseName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, geometry);
+    QCOMPARE(HxKorrinPane::getGeometryBaseName(name), geometry);
+}
+
+void tst_Pane::construction()
+{
+    makePane(false);
+    QCOMPARE(posePaneInstance, m_pane);
+    QCOMPARE(m_pane->objectName(), QStringLiteral("Korrin"));
+    QCOMPARE(m_pane->getDefaultTemplateSetName(), QStringLiteral("Default"));
+    QCOMPARE(m_pane->getDefaultTemplateLabel(), QStringLiteral("Body"));
+    QCOMPARE(m_pane->getDefaultTemplateSetLabels(), QStringList({"Body", "Hands"}));
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), QStringLiteral("Default"));
+    QCOMPARE(m_pane->getDefaultTemplateSuitePath(), m_fixture->dataFolder() + "/");
+    QVERIFY(m_pane->getSelectedGeometryName().isEmpty());
+    QVERIFY(!m_pane->getSelectedSkeleton());
+    QVERIFY(m_pane->findChild<HxKorrinEditorWidget *>("KorrinEditorWgt"));
+    QVERIFY(m_pane->findChild<HxInfoDivider *>("KorrinInfoDivider"));
+    QCOMPARE(stack()->currentWidget(), static_cast<QWidget *>(m_pane->getGuidePage()));
+    QVERIFY(m_pane->minimumWidth() >= 200 && m_pane->minimumHeight() >= 300);
+    // The suite names its own stiffness file, read at construction.
+    QVERIFY(sharedDynamicsData);
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 40.0f);
+}
+
+void tst_Pane::missingSuite()
+{
+    QFile::remove(m_fixture->dataFolder() + "/Templates.qpf");
+    makePane();
+    QVERIFY(m_pane->getTemplateSuite());
+    QVERIFY(m_pane->getDefaultTemplateSetName().isEmpty());
+    QVERIFY(m_pane->getSelectedTemplateLabel().isEmpty());
+    QVERIFY(m_pane->getDefaultTemplateSetLabels().isEmpty());
+    // The first figure merges its own base set into the empty suite.
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    follow(m_pane, figure, figure);
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), QStringLiteral("Atlas"));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Front"));
+}
+
+void tst_Pane::refreshCoalesces()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    EventCounter refreshes(m_pane, paneRefreshEventType);
+    const QList<HxBone *> bones = figure->getAllBones();
+    for (int i = 0; i < 10; ++i)
+        m_scene->selectNode(bones.at(i % bones.size()), true);
+    settle();
+    QCOMPARE(refreshes.count, 1);
+    QCOMPARE(stack()->currentWidget(), static_cast<QWidget *>(m_pane->getEditorWidget()));
+}
+
+void tst_Pane::refreshWaitsWhileHidden()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    m_pane->hide();
+    EventCounter refreshes(m_pane, paneRefreshEventType);
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    m_scene->selectNode(figure->findBoneByLabel("Chest"), true);
+    settle();
+    QCOMPARE(refreshes.count, 0);
+    m_pane->show();
+    settle();
+    QCOMPARE(refreshes.count, 1);
+    QCOMPARE(stack()->currentWidget(), static_cast<QWidget *>(m_pane->getEditorWidget()));
+}
+
+void tst_Pane::pageFollowsSelection()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    auto *loose = new HxNode("prop", "Prop");
+    m_scene->addNode(loose);
+    makePane();
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    QCOMPARE(stack()->currentWidget(), static_cast<QWidget *>(m_pane->getEditorWidget()));
+    m_scene->selectNode(loose, true);
+    settle();
+    QCOMPARE(stack()->currentWidget(), static_cast<QWidget *>(m_pane->getGuidePage()));
+    m_scene->selectAllNodes(false);
+    settle();
+    QCOMPARE(stack()->currentWidget(), static_cast<QWidget *>(m_pane->getGuidePage()));
+}
+
+// Selecting a bone makes its figure the pane's through the posing page: the
+// figure's base set is merged and its template with the current label shown.
+void tst_Pane::followsFigure()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    QCOMPARE(m_pane->getSelectedSkeleton(), static_cast<HxSkeleton *>(figure));
+    QCOMPARE(m_pane->getSelectedGeometryName(), QStringLiteral("Atlas"));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(0).toString(), QStringLiteral("Atlas"));
+    QCOMPARE(changes.first().at(1).toString(), QStringLiteral("Body"));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Body"));
+    QCOMPARE(m_pane->getSelectedTemplateSetLabels(), QStringList({"Front", "Body"}));
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 60.0f);
+    QVERIFY(m_pane->getTemplateSuite()->findTemplateSet("Atlas"));
+
+    // Without a template of the current label the set's default is shown.
+    m_pane->selectTemplate("Hands");
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Front"));
+}
+
+void tst_Pane::sameSkeletonAgain()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    follow(m_pane, figure, figure->findBoneByLabel("Head"));
+    QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
+    HxKorrinEditorWidget *page = m_pane->getEditorWidget();
+    QSignalSpy selections(page->getSelectorWidget(), &HxKorrinSelectorWidget::nodeSelectionChanged);
+    follow(m_pane, figure, figure);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(selections.count(), 0);
+}
+
+// Another figure of the same geometry resolves to the file already shown:
+// no announcement, no stiffness reload, but its node's point is selected.
+void tst_Pane::sameTemplateFile()
+{
+    HxFigure *first = makeFigure("Atlas_1", "Atlas");
+    HxFigure *second = makeFigure("Atlas_2", "Atlas 2");
+    m_scene->addNode(first);
+    m_scene->addNode(second);
+    makePane();
+    follow(m_pane, first, first);
+    QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
+    QSignalSpy selections(m_pane->getEditorWidget()->getSelectorWidget(),
+                          &HxKorrinSelectorWidget::nodeSelectionChanged);
+    follow(m_pane, second, second->findBoneByLabel("Head"));
+    QCOMPARE(m_pane->getSelectedSkeleton(), static_cast<HxSkeleton *>(second));
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(selections.count() > 0);
+}
+
+void tst_Pane::stiffnessLoadedOnce()
+{
+    HxFigure *first = makeFigure("Atlas_1", "Atlas");
+    HxFigure *second = makeFigure("Atlas_2", "Atlas 2");
+    m_scene->addNode(first);
+    m_scene->addNode(second);
+    makePane();
+    follow(m_pane, first, first);
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 60.0f);
+    // Were the same file read again, this value would show.
+    QVERIFY(writeFile(m_fixture->atlasToolsFolder() + "/stiffAtlas.qpf", stiffnessFile(99)));
+    QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
+    QMetaObject::invokeMethod(m_pane, "handleSceneCleared", Qt::DirectConnection);
+    follow(m_pane, second, second);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 60.0f);
+}
+
+void tst_Pane::sceneClearedAnnouncesAgain()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
+    m_scene->clear();
+    settle();
+    QVERIFY(!m_pane->getSelectedSkeleton());
+    figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    QCOMPARE(m_pane->getSelectedSkeleton(), static_cast<HxSkeleton *>(figure));
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(1).toString(), QStringLiteral("Body"));
+}
+
+void tst_Pane::selectTemplate()
+{
+    makePane();
+    QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
+    m_pane->selectTemplate("Hands");
+    m_pane->selectTemplate("Hands");
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.at(1).at(1).toString(), QStringLiteral("Hands"));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Hands"));
+
+    // No such template, or none asked for: the default, with the suite's
+    // stiffness file read again.
+    sharedDynamicsData->defaultStiffness = 1.0f;
+    m_pane->selectTemplate("Nowhere");
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Body"));
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 40.0f);
+    m_pane->selectTemplate(QString());
+    QCOMPARE(changes.count(), 4);
+    QCOMPARE(changes.last().at(0).toString(), QStringLiteral("Default"));
+    QCOMPARE(changes.last().at(1).toString(), QStringLiteral("Body"));
+}
+
+// A label whose look-up falls back to the set's default template records the
+// label of the template shown, so the lists and later look-ups agree with
+// the picture.
+void tst_Pane::selectTemplateRecordsActualLabel()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    follow(m_pane, figure, figure);
+    QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
+    m_pane->selectTemplate("Missing");
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(1).toString(), QStringLiteral("Front"));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Front"));
+    auto *combo = m_pane->findChild<QComboBox *>("KorrinTemplateCmb");
+    QCOMPARE(combo->currentText(), QStringLiteral("Front"));
+}
+
+void tst_Pane::baseSetFile_data()
+{
+    QTest::addColumn<QString>("present"); // the base set file on disk, empty for none
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("merged"); // a plain file stands in for the enciphered one
+    const QString folder = "/Figures/Atlas/Tools/Korrin/";
+    QTest::newRow("qpf") << "Templates.qpf" << folder + "Templates.qpf" << true << true;
+    QTest::newRow("qpe only") << "Templates.qpe" << folder + "Templates.qpe" << true << false;
+    QTest::newRow("neither") << "" << folder + "Templates.qpf" << false << false;
+}
+
+void tst_Pane::baseSetFile()
+{
+    QFETCH(QString, present);
+    QFETCH(QString, relative);
+    QFETCH(bool, found);
+    QFETCH(bool, merged);
+    QFile::remove(m_fixture->atlasToolsFolder() + "/Templates.qpf");
+    if (!present.isEmpty())
+        m_fixture->writeAtlasBaseSet(present);
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane(false);
+    follow(m_pane, figure, figure);
+    QCOMPARE(m_pane->getTemplateSetBaseRelativeFilePath(), relative);
+    QCOMPARE(m_pane->getTemplateSetBaseRelativePath(), QStringLiteral("/Figures/Atlas/Tools/Korrin"));
+    const QString absolute = found ? m_fixture->contentFolder() + relative : QString();
+    QCOMPARE(m_pane->getTemplateSetBaseAbsoluteFilePath(), absolute);
+    QCOMPARE(bool(m_pane->getTemplateSuite()->findTemplateSet("Atlas")), merged);
+}
+
+void tst_Pane::addOnSetFiles()
+{
+    const QString sets = m_fixture->atlasToolsFolder() + "/Sets";
+    QVERIFY(writeFile(sets + "/Extra/templates.qpe", "x"));
+    QVERIFY(writeFile(sets + "/Two/Templates.qpf", "x"));
+    QVERIFY(writeFile(sets + "/Two/Other.qpf", "x"));
+    QVERIFY(writeFile(sets + "/Two/Templates.txt", "x"));
+    // A second content folder lists one of them again.
+    QTemporaryDir second;
+    QVERIFY(writeFile(second.path() + "/Figures/Atlas/Tools/Korrin/Sets/Two/Templates.qpf", "x"));
+    m_app->getContentMgr()->addContentFolder(second.path(), HxContentMgr::BuiltInDirs);
+
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane(false);
+    QVERIFY(m_pane->getTemplateSetAddOnRelativeFilePaths().isEmpty());
+    follow(m_pane, figure, figure);
+    const QString folder = "/Figures/Atlas/Tools/Korrin/Sets/";
+    QCOMPARE(m_pane->getTemplateSetAddOnRelativeFilePaths(),
+             QStringList({folder + "Extra/templates.qpe", folder + "Two/Templates.qpf"}));
+    QCOMPARE(m_pane->getTemplateSetAddOnAbsoluteFilePaths(),
+             QStringList({m_fixture->contentFolder() + folder + "Extra/templates.qpe",
+                          m_fixture->contentFolder() + folder + "Two/Templates.qpf"}));
+    QCOMPARE(m_pane->getTemplateSetAddOnRelativePaths(),
+             QStringList({folder + "Extra", folder + "Two"}));
+}
+
+// Names from the scene build paths only as single components, and a figure
+// whose asset no content folder holds has no set files at all.
+void tst_Pane::unsafeSetPaths_data()
+{
+    QTest::addColumn<bool>("legacy");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("asset");
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("legacy") << true << "Atlas_1" << "" << "/data/Korrin/Atlas/Templates.qpf";
+    QTest::newRow("legacy climbs") << true << "../../etc_1" << "" << "";
+    QTest::newRow("legacy dots") << true << "a..b_1" << "" << "";
+    QTest::newRow("legacy slash") << true << "a/b_1" << "" << "";
+    QTest::newRow("legacy backslash") << true << "a\\b_1" << "" << "";
+    QTest::newRow("figure") << false << "Atlas_1" << "/Figures/Atlas/atlas.hxfig"
+                            << "/Figures/Atlas/Tools/Korrin/Templates.qpf";
+    QTest::newRow("asset missing") << false << "Atlas_1" << "/Figures/Gone/gone.hxfig" << "";
+    QTest::newRow("asset empty") << false << "Atlas_1" << "" << "";
+    QTest::newRow("asset climbs") << false << "Atlas_1" << "/Figures/../Figures/Atlas/atlas.hxfig" << "";
+    QTest::newRow("asset backslash") << false << "Atlas_1" << "\\Figures\\Atlas\\atlas.hxfig" << "";
+}
+
+void tst_Pane::unsafeSetPaths()
+{
+    QFETCH(bool, legacy);
+    QFETCH(QString, name);
+    QFETCH(QString, asset);
+    QFETCH(QString, relative);
+    // Set files a search below a wrong folder would find.
+    QVERIFY(writeFile(m_fixture->contentFolder() + "/Tools/Korrin/Sets/Stray/Templates.qpf", "x"));
+    QVERIFY(writeFile(m_fixture->contentFolder() + "/Tools/Korrin/Templates.qpf", "x"));
+    makePane(false);
+    HxSkeleton *figure = legacy ? static_cast<HxSkeleton *>(makeFigure<HxLegacyFigure>(name, "Figure"))
+                                : makeFigure(name, "Figure", asset);
+    m_scene->addNode(figure);
+    follow(m_pane, figure, figure);
+    QCOMPARE(m_pane->getTemplateSetBaseRelativeFilePath(), relative);
+    if (relative.isEmpty())
+        QVERIFY(m_pane->getTemplateSetBaseAbsoluteFilePath().isEmpty());
+    QVERIFY(m_pane->getTemplateSetAddOnRelativeFilePaths().isEmpty());
+    QVERIFY(m_pane->getTemplateSetAddOnAbsoluteFilePaths().isEmpty());
+}
+
+void tst_Pane::editMode()
+{
+    makePane();
+    QSignalSpy modes(m_pane, &HxKorrinPane::editModeChanged);
+    m_pane->setEditMode(false);
+    QCOMPARE(modes.count(), 0);
+    m_pane->toggleEditMode();
+    QCOMPARE(modes.count(), 1);
+    QCOMPARE(modes.last().at(0).toBool(), true);
+    QVERIFY(m_pane->getEditMode());
+    auto *sets = m_pane->findChild<QComboBox *>("KorrinTemplateSetCmb");
+    auto *templates = m_pane->findChild<QComboBox *>("KorrinTemplateCmb");
+    QVERIFY(sets->findText("Save As...") >= 0);
+    QVERIFY(templates->findText("Add a Template...") >= 0);
+    m_pane->setEditMode(true);
+    QCOMPARE(modes.count(), 1);
+    m_pane->setEditMode(false);
+    QCOMPARE(modes.count(), 2);
+    QVERIFY(!m_pane->getEditMode());
+    QCOMPARE(sets->findText("Save As..."), -1);
+    QCOMPARE(templates->findText("Add a Template..."), -1);
+}
+
+void tst_Pane::settings()
+{
+    makePane();
+    HxKorrinEditorWidget *page = m_pane->getEditorWidget();
+    HxInfoDivider *divider = m_pane->getInfoDivider();
+    page->setUseManipDrawStyle(false);
+    divider->setPreferredWidgetExtent(HxInfoDivider::InfoWidget, 99);
+    divider->setToggleState(1);
+    m_pane->restoreSettings(HxPaneSettings());
+    QVERIFY(page->getUseManipDrawStyle());
+    QCOMPARE(divider->getPreferredWidgetExtent(), 250);
+    QCOMPARE(divider->toggleState(), 0);
+    QCOMPARE(divider->getInfoTabs()->currentTab(), 0);
+
+    page->setUseManipDrawStyle(false);
+    divider->setPreferredWidgetExtent(HxInfoDivider::InfoWidget, 120);
+    divider->setToggleState(1);
+    HxPaneSettings saved;
+    saved.setBoolValue("UseManipDrawStyle", true);
+    m_pane->saveSettings(saved);
+    QCOMPARE(saved.getBoolValue("UseManipDrawStyle", true), false);
+    QCOMPARE(saved.getIntValue("InfoTabHeight", 0), 120);
+    QCOMPARE(saved.getIntValue("InfoTabMinimized", 0), 1);
+    QCOMPARE(saved.getIntValue("InfoTabIndex", -1), 0);
+    QCOMPARE(m_pane->getOptionsMenuVersion(), 4);
+}
+
+void tst_Pane::optionsMenu()
+{
+    makePane(false);
+    HxActionMenu menu;
+    m_pane->buildOptionsMenu(&menu);
+    const int once = menu.count();
+    QCOMPARE(once, 14);
+    QCOMPARE(menu.entryText(0), QStringLiteral("Swayle"));
+    QCOMPARE(menu.subMenu(0)->entryText(0), QStringLiteral("KorrinPinAction"));
+    QCOMPARE(menu.subMenu(0)->entryText(1), QStringLiteral("KorrinUnPinAction"));
+    QCOMPARE(menu.entryText(once - 1), QStringLiteral("HxMoveToFloorAction"));
+    m_pane->buildOptionsMenu(&menu);
+    QCOMPARE(menu.count(), 2 * once);
+}
+
+// Deleting the pane while a drag is open closes the drag's undo step, and the
+// scene's signals afterwards reach nothing of the pane.
+void tst_Pane::destroyedMidDrag()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    HxKorrinSelectorWidget *selector = m_pane->getEditorWidget()->getSelectorWidget();
+    HxFloatProperty *yRot = figure->findBoneByLabel("Head")->getYRotControl();
+    Q_EMIT selector->nodeSelectionChanged(figure->findBoneByLabel("Head"), yRot, nullptr, nullptr, nullptr);
+    Q_EMIT selector->mouseDragStarted();
+    Q_EMIT selector->mouseDragChanged(30, 0, 0, 0);
+    const int steps = hxUndoStack()->count();
+    delete m_pane;
+    m_pane = nullptr;
+    QVERIFY(!posePaneInstance);
+    QVERIFY(!editorWidgetInstance);
+    QCOMPARE(hxUndoStack()->count(), steps + 1);
+    QCOMPARE(hxUndoStack()->text(steps), QStringLiteral("Korrin : Node Point Drag"));
+    QCOMPARE(hxUndoStack()->getNumOpenHolds(), 0);
+    m_scene->selectNode(figure->findBoneByLabel("Chest"), true);
+    m_scene->clear();
+    settle();
+}
+
+QTEST_MAIN(tst_Pane)
+#include "tst_pane.moc"

@@ -1,0 +1,351 @@
+// The stiffness file and the shared stiffness table: the file's format, the
+// label lookup, and loading another file into the one table of the process.
+#include "testsupport.h"
+
+#include "stiffness/epdynamicsdata.h"
+
+#include <hxapp.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <cmath>
+
+namespace {
+
+// Counts the warnings logged while it lives.
+class WarningCounter
+{
+public:
+    WarningCounter()
+    {
+        s_count = 0;
+        s_previous = qInstallMessageHandler(&handler);
+    }
+    ~WarningCounter() { qInstallMessageHandler(s_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &, const QString &)
+    {
+        if (type == QtWarningMsg)
+            ++s_count;
+    }
+    static inline int s_count = 0;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+QByteArray stiffnessFile(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\"?>\n<dynamics>\n" + body + "\n</dynamics>\n";
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
+
+class tst_StiffnessFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void lookup_data();
+    void lookup();
+    void numbers_data();
+    void numbers();
+    void defaultWithoutAnyFile();
+    void fileWithoutDefaultKeepsTheEarlierOne();
+    void failedLoadKeepsTheTable_data();
+    void failedLoadKeepsTheTable();
+    void emptyPathLoadsTheDefaultFile();
+    void sharedTableLifecycle();
+    void patternsMatchWithoutRecompiling();
+
+private:
+    QString dataFolder() const { return m_plugins.path() + QStringLiteral("/Korrin"); }
+    QString defaultFile() const { return dataFolder() + QStringLiteral("/bipedDynamics.qpf"); }
+    QString file(const QString &name) const { return m_files.filePath(name); }
+
+    QTemporaryDir m_plugins;
+    QTemporaryDir m_files;
+    HxApp *m_app = nullptr;
+};
+
+void tst_StiffnessFile::initTestCase()
+{
+    KorrinTest::isolateSettings();
+    QVERIFY(m_plugins.isValid() && m_files.isValid());
+    QVERIFY(QDir().mkpath(dataFolder()));
+    m_app = new HxApp(this);
+    m_app->setPluginsPath(m_plugins.path());
+}
+
+void tst_StiffnessFile::init()
+{
+    QVERIFY(writeFile(defaultFile(), stiffnessFile("<version>1.0</version><def_stiff>40</def_stiff>"
+                                                  "<dynamics_data><base_name>Hand</base_name>"
+                                                  "<stiffness>10</stiffness></dynamics_data>")));
+}
+
+void tst_StiffnessFile::cleanup()
+{
+    deleteSharedDynamicsData();
+}
+
+void tst_StiffnessFile::lookup_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<float>("expected");
+
+    const QByteArray hand = "<dynamics_data><base_name>hand</base_name><stiffness>10</stiffness></dynamics_data>";
+    QTest::newRow("base name contained") << hand << "Left Hand" << 10.0f;
+    QTest::newRow("base name ignores case") << hand << "rHand" << 10.0f;
+    QTest::newRow("no entry matches") << hand << "Left Foot" << 40.0f;
+
+    const QByteArray emptyBase = "<dynamics_data><base_name></base_name><stiffness>5</stiffness></dynamics_data>" + hand;
+    QTest::newRow("empty base name matches every label") << emptyBase << "Left Hand" << 5.0f;
+    const QByteArray noBase = "<dynamics_data><stiffness>6</stiffness></dynamics_data>" + hand;
+    QTest::newRow("missing base name matches every label") << noBase << "Chest" << 6.0f;
+
+    const QByteArray patternFirst = "<dynamics_data><base_name>zzz</base_name><reg_exp><exprn>*Han?</exprn></reg_exp>"
+                                    "<stiffness>7</stiffness></dynamics_data>" + hand;
+    QTest::newRow("an earlier pattern beats a later base name") << patternFirst << "Left Hand" << 7.0f;
+
+    const QByteArray thumb = "<dynamics_data><base_name>zzz</base_name><reg_exp><exprn>*Thumb?</exprn></reg_exp>"
+                             "<stiffness>3</stiffness></dynamics_data>";
+    QTest::newRow("wildcard pattern") << thumb << "Left Thumb1" << 3.0f;
+    QTest::newRow("pattern matches inside the label") << thumb << "Left Thumb12" << 3.0f;
+    QTest::newRow("pattern needs its question mark") << thumb << "Left Thumb" << 40.0f;
+    QTest::newRow("pattern ignores case") << thumb << "LEFT THUMB 1" << 3.0f;
+
+    const QByteArray set = "<dynamics_data><base_name>zzz</base_name><reg_exp><exprn>[lr]Hand</exprn></reg_exp>"
+                           "<stiffness>8</stiffness></dynamics_data>";
+    QTest::newRow("character set") << set << "rHand" << 8.0f;
+    QTest::newRow("character set excludes") << set << "xHand" << 40.0f;
+    const QByteArray broken = "<dynamics_data><base_name>zzz</base_name><reg_exp><exprn>[abc</exprn></reg_exp>"
+                              "<stiffness>8</stiffness></dynamics_data>";
+    QTest::newRow("unbalanced set matches nothing") << broken << "a[abc" << 40.0f;
+
+    const QByteArray emptyPattern = "<dynamics_data><base_name>zzz</base_name><reg_exp><exprn/><exprn></exprn></reg_exp>"
+                                    "<stiffness>9</stiffness></dynamics_data>";
+    QTest::newRow("exprn without text adds no pattern") << emptyPattern << "Left Hand" << 40.0f;
+    const QByteArray blank = "<dynamics_data><base_name>zzz</base_name><reg_exp><exprn> </exprn></reg_exp>"
+                             "<stiffness>9</stiffness></dynamics_data>";
+    QTest::newRow("blank pattern matches a label with a blank") << blank << "Left Hand" << 9.0f;
+    QTest::newRow("blank pattern needs a blank") << blank << "lHand" << 40.0f;
+
+    const QByteArray padded = "<dynamics_data><base_name> Hand </base_name><stiffness>2</stiffness></dynamics_data>";
+    QTest::newRow("white space of a base name is kept") << padded << "Left Hand" << 40.0f;
+    QTest::newRow("padded base name inside a label") << padded << "Left Hand 2" << 2.0f;
+
+    QTest::newRow("entry without stiffness gives 0")
+        << QByteArray("<dynamics_data><base_name>Hand</base_name></dynamics_data>") << "Left Hand" << 0.0f;
+    QTest::newRow("first stiffness counts")
+        << QByteArray("<dynamics_data><base_name>Hand</base_name><stiffness>11</stiffness><stiffness>12</stiffness>"
+                      "</dynamics_data>")
+        << "Left Hand" << 11.0f;
+    QTest::newRow("later base name ignored when the first has no text")
+        << QByteArray("<dynamics_data><base_name/><base_name>Foot</base_name><stiffness>4</stiffness></dynamics_data>")
+        << "Left Hand" << 4.0f;
+    QTest::newRow("nested entries are not read")
+        << QByteArray("<group><dynamics_data><base_name>Hand</base_name><stiffness>4</stiffness></dynamics_data></group>")
+        << "Left Hand" << 40.0f;
+    QTest::newRow("element names are case-sensitive")
+        << QByteArray("<Dynamics_Data><base_name>Hand</base_name><stiffness>4</stiffness></Dynamics_Data>")
+        << "Left Hand" << 40.0f;
+    QTest::newRow("comment before the text gives no text")
+        << QByteArray("<dynamics_data><base_name><!-- c -->Foot</base_name><stiffness>4</stiffness></dynamics_data>")
+        << "Left Hand" << 4.0f;
+}
+
+void tst_StiffnessFile::lookup()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(QString, label);
+    QFETCH(float, expected);
+
+    QVERIFY(writeFile(file("lookup.qpf"), stiffnessFile("<def_stiff>40</def_stiff>" + entries)));
+    QVERIFY(loadStiffnessFile(file("lookup.qpf")));
+    QCOMPARE(sharedDynamicsData->stiffnessForLabel(label), expected);
+}
+
+void tst_StiffnessFile::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("entryValue");
+    QTest::addColumn<float>("defaultValue");
+
+    // An entry's stiffness keeps 0 and the default keeps the earlier 40 when
+    // the number cannot be used.
+    QTest::newRow("plain") << "30" << 30.0f << 30.0f;
+    QTest::newRow("leading white space") << "  \t7" << 7.0f << 7.0f;
+    QTest::newRow("trailing letters") << "12.5abc" << 12.5f << 12.5f;
+    QTest::newRow("letters only") << "abc" << 0.0f << 40.0f;
+    QTest::newRow("exponent") << "2.5e2" << 250.0f << 250.0f;
+    QTest::newRow("largest usable") << "1e6" << 1.0e6f << 1.0e6f;
+    QTest::newRow("too large") << "1e7" << 0.0f << 40.0f;
+    QTest::newRow("zero") << "0" << 0.0f << 40.0f;
+    QTest::newRow("negative") << "-5" << 0.0f << 40.0f;
+    QTest::newRow("not a number") << "nan" << 0.0f << 40.0f;
+    QTest::newRow("infinite") << "inf" << 0.0f << 40.0f;
+    QTest::newRow("beyond double") << "1e400" << 0.0f << 40.0f;
+    QTest::newRow("beyond float") << "1e39" << 0.0f << 40.0f;
+    QTest::newRow("decimal comma stops the number") << "3,5" << 3.0f << 3.0f;
+}
+
+void tst_StiffnessFile::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(float, entryValue);
+    QFETCH(float, defaultValue);
+
+    QVERIFY(loadStiffnessFile(QString()));
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 40.0f);
+    const QByteArray t = text.toUtf8();
+    QVERIFY(writeFile(file("numbers.qpf"),
+                      stiffnessFile("<def_stiff>" + t + "</def_stiff><dynamics_data><base_name>Hand</base_name>"
+                                    "<stiffness>" + t + "</stiffness></dynamics_data>")));
+    QVERIFY(loadStiffnessFile(file("numbers.qpf")));
+    QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), entryValue);
+    QCOMPARE(sharedDynamicsData->defaultStiffness, defaultValue);
+    QVERIFY(std::isfinite(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Chest"))));
+}
+
+void tst_StiffnessFile::defaultWithoutAnyFile()
+{
+    QFile::remove(defaultFile());
+    WarningCounter warnings;
+    EpDynamicsData *table = ensureSharedDynamicsData();
+    QCOMPARE(warnings.count(), 1);
+    QVERIFY(table->entries.isEmpty());
+    QCOMPARE(table->fileName, QStringLiteral("bipedDynamics.qpf"));
+    QCOMPARE(table->filePath, defaultFile());
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 25.0f);
+}
+
+void tst_StiffnessFile::fileWithoutDefaultKeepsTheEarlierOne()
+{
+    QVERIFY(writeFile(file("nodefault.qpf"), stiffnessFile("<version>2</version><dynamics_data><base_name>Foot"
+                                                          "</base_name><stiffness>3</stiffness></dynamics_data>")));
+    EpDynamicsData *table = ensureSharedDynamicsData();
+    QCOMPARE(table->version, QStringLiteral("1.0"));
+    QVERIFY(loadStiffnessFile(file("nodefault.qpf")));
+    QCOMPARE(sharedDynamicsData, table);
+    QCOMPARE(table->defaultStiffness, 40.0f);
+    QCOMPARE(table->version, QStringLiteral("2"));
+    // The earlier file's entries are gone.
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 40.0f);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Foot")), 3.0f);
+}
+
+void tst_StiffnessFile::failedLoadKeepsTheTable_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("truncated") << stiffnessFile("<def_stiff>5</def_stiff>").left(40) << true;
+    QTest::newRow("not XML") << QByteArray("def_stiff = 5") << true;
+    QTest::newRow("two roots") << QByteArray("<a><def_stiff>5</def_stiff></a><b/>") << true;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<a>", 6) << true;
+}
+
+void tst_StiffnessFile::failedLoadKeepsTheTable()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+
+    EpDynamicsData *table = ensureSharedDynamicsData();
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+    const QString path = file(QStringLiteral("bad.qpf"));
+    QFile::remove(path);
+    if (exists)
+        QVERIFY(writeFile(path, content));
+
+    WarningCounter warnings;
+    QVERIFY(!loadStiffnessFile(path));
+    QCOMPARE(warnings.count(), 1);
+    QCOMPARE(sharedDynamicsData, table);
+    QCOMPARE(table->entries.size(), 1);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+    QCOMPARE(table->defaultStiffness, 40.0f);
+    QCOMPARE(table->version, QStringLiteral("1.0"));
+    QCOMPARE(table->filePath, defaultFile());
+}
+
+void tst_StiffnessFile::emptyPathLoadsTheDefaultFile()
+{
+    QVERIFY(writeFile(file("other.qpf"), stiffnessFile("<def_stiff>60</def_stiff>")));
+    QVERIFY(loadStiffnessFile(file("other.qpf")));
+    QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), 60.0f);
+    QVERIFY(loadStiffnessFile(QString()));
+    QCOMPARE(sharedDynamicsData->filePath, defaultFile());
+    QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+    QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Chest")), 40.0f);
+}
+
+void tst_StiffnessFile::sharedTableLifecycle()
+{
+    QVERIFY(!sharedDynamicsData);
+    // Loading makes the table from the default file first, then reads the
+    // file asked for over it.
+    QVERIFY(writeFile(file("feet.qpf"), stiffnessFile("<dynamics_data><base_name>Foot</base_name>"
+                                                     "<stiffness>3</stiffness></dynamics_data>")));
+    QVERIFY(loadStiffnessFile(file("feet.qpf")));
+    QVERIFY(sharedDynamicsData);
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 40.0f);
+    QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Foot")), 3.0f);
+
+    // A new table after deletion starts again from the default file.
+    deleteSharedDynamicsData();
+    QVERIFY(!sharedDynamicsData);
+    EpDynamicsData *table = ensureSharedDynamicsData();
+    QCOMPARE(ensureSharedDynamicsData(), table);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Foot")), 40.0f);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+
+    // Without an application object there is no data folder: no table file,
+    // no crash, the initial default.
+    deleteSharedDynamicsData();
+    delete m_app;
+    m_app = nullptr;
+    QCOMPARE(ensureSharedDynamicsData()->stiffnessForLabel(QStringLiteral("Left Hand")), 25.0f);
+    {
+        WarningCounter warnings;
+        QVERIFY(!loadStiffnessFile(QString()));
+        QCOMPARE(warnings.count(), 1);
+    }
+    deleteSharedDynamicsData();
+    m_app = new HxApp(this);
+    m_app->setPluginsPath(m_plugins.path());
+}
+
+void tst_StiffnessFile::patternsMatchWithoutRecompiling()
+{
+    // Patterns added to the list by hand are picked up as well.
+    EpDynamicsEntry entry;
+    entry.baseName = QStringLiteral("zzz");
+    entry.stiffness = 5.0f;
+    entry.addExpression(QStringLiteral("*Thumb*"));
+    QVERIFY(entry.matches(QStringLiteral("Left Thumb 1")));
+    QVERIFY(!entry.matches(QStringLiteral("Left Index 1")));
+    entry.expressions.append(QStringLiteral("*Index?"));
+    QVERIFY(entry.matches(QStringLiteral("Left Index1")));
+    entry.expressions.clear();
+    QVERIFY(!entry.matches(QStringLiteral("Left Thumb 1")));
+}
+
+QTEST_GUILESS_MAIN(tst_StiffnessFile)
+#include "tst_stiffnessfile.moc"

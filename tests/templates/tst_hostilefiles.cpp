@@ -1,0 +1,229 @@
+// Files that are broken, truncated or made to hurt: every reader answers
+// false or its documented defaults, without crashing or hanging.
+
+#include "templates/templatepaths.h"
+#include "templates/templatesuitedata.h"
+
+#include "templatetestutil.h"
+#include "testsupport.h"
+
+#include <hxapp.h>
+
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray goodSuite =
+    "<template_suite><version>2</version><title>T</title><template_sets><template_set><name>S</name>"
+    "<geometries><name>A</name></geometries><templates><template><label>L</label><file>f.qpf</file></template>"
+    "</templates></template_set></template_sets></template_suite>";
+
+const QByteArray goodTemplate =
+    "<template_file><version>3</version><width>640</width><height>480</height><node_points><node_data>"
+    "<x>1</x><y>2</y><node_label>Hip</node_label><lmb_horiz_prop>yRot</lmb_horiz_prop></node_data>"
+    "</node_points></template_file>";
+
+QByteArray repeated(const QByteArray &open, const QByteArray &close, int count)
+{
+    return open.repeated(count) + close.repeated(count);
+}
+
+QByteArray laughs()
+{
+    QByteArray dtd = "<!DOCTYPE template_suite [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i < 10; ++i)
+        dtd += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">")
+                   .arg(i)
+                   .arg(i - 1)
+                   .toLatin1();
+    return dtd + "]><template_suite><title>&a9;</title></template_suite>";
+}
+
+} // namespace
+
+class tst_HostileFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void suiteFiles_data();
+    void suiteFiles();
+    void templateFiles_data();
+    void templateFiles();
+    void cipherDamage_data();
+    void cipherDamage();
+
+private:
+    std::unique_ptr<HxApp> m_app;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_key;
+    QString path(const QString &name) const { return cleanAbsolutePath(m_dir->filePath(name)); }
+    void addContentRows(bool suite);
+};
+
+void tst_HostileFiles::initTestCase()
+{
+    KorrinTest::isolateSettings();
+    m_app = std::make_unique<HxApp>();
+    m_app->setShowPrompts(false);
+    m_key = TemplateTest::randomKey();
+    TemplateTest::useKey(m_key);
+}
+
+void tst_HostileFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_HostileFiles::cleanupTestCase()
+{
+    TemplateTest::useKey(QByteArray());
+    m_app.reset();
+}
+
+// Rows shared by both readers: content, whether it is read, and for the
+// suite the number of sets it ends with / for a template its node points.
+void tst_HostileFiles::addContentRows(bool suite)
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<int>("count");
+    const QByteArray good = suite ? goodSuite : goodTemplate;
+    const QByteArray root = suite ? "template_suite" : "template_file";
+    QTest::newRow("good") << good << true << 1;
+    QTest::newRow("empty file") << QByteArray() << false << 0;
+    QTest::newRow("truncated") << good.left(good.size() / 2) << false << 0;
+    QTest::newRow("cut before the last byte") << good.left(good.size() - 1) << false << 0;
+    QTest::newRow("not xml") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false << 0;
+    QTest::newRow("text") << QByteArray("just some words") << false << 0;
+    QTest::newRow("two roots") << good + good << false << 0;
+    QTest::newRow("zero byte inside") << good.left(20) + QByteArray(1, '\0') + good.mid(20) << false << 0;
+    QTest::newRow("wrong root") << QByteArray("<template_set>") + good + "</template_set>" << !suite << 0;
+    QTest::newRow("missing elements") << "<" + root + "/>" << true << 0;
+    QTest::newRow("huge numbers")
+        << "<" + root + "><version>99999999999999999999</version><x>1e400</x><width>-2147483649</width>"
+           "<template_sets><template_set><name>S</name></template_set></template_sets>"
+           "<bone_data><xpos>99999999999</xpos><ypos>-99999999999</ypos></bone_data></" + root + ">"
+        << true << (suite ? 0 : 1);
+    QTest::newRow("negative version") << "<" + root + "><version>-2147483648</version><tplset/>"
+                                         "<bone_data/></" + root + ">" << true << 1;
+    QTest::newRow("deep nesting") << repeated("<" + root + ">", "</" + root + ">", 20000) << false << 0;
+    QTest::newRow("deep nesting, unclosed") << QByteArray("<" + root + ">").repeated(50000) << false << 0;
+    QTest::newRow("deep inside a known element")
+        << "<" + root + "><version>2</version><template_sets><template_set><name>"
+               + repeated("<b>", "</b>", 5000) + "</name></template_set></template_sets></" + root + ">"
+        << false << 0;
+    QTest::newRow("many siblings")
+        << "<" + root + "><version>3</version><node_points>" + QByteArray("<node_data/>").repeated(20000)
+               + "</node_points><version>2</version>" + QByteArray("<tplset/>").repeated(20000) + "</" + root + ">"
+        << true << (suite ? 0 : 20000);
+    QTest::newRow("entity expansion") << laughs() << false << 0;
+    QTest::newRow("external entity")
+        << "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><" + root + "><title>&e;</title></" + root + ">"
+        << true << 0;
+    QTest::newRow("utf-16 with bom") << QByteArray("\xff\xfe", 2) + QString::fromLatin1(good).toUtf8().toHex()
+                                     << false << 0;
+}
+
+void tst_HostileFiles::suiteFiles_data()
+{
+    addContentRows(true);
+}
+
+void tst_HostileFiles::suiteFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, read);
+    QFETCH(int, count);
+    for (const bool enciphered : {false, true}) {
+        const QString file = path(enciphered ? "s.qpe" : "s.qpf");
+        QVERIFY(enciphered ? TemplateTest::writeEnciphered(file, content, m_key)
+                           : TemplateTest::writeFile(file, content));
+        TemplateSuiteData suite;
+        suite.title = QStringLiteral("held");
+        RefPtr<TemplateSetData> held(new TemplateSetData);
+        held->name = QStringLiteral("Held");
+        suite.sets.append(held);
+        const bool loaded = suite.load(file, true);
+        // Padding zeros end an enciphered text, so a file cut short can
+        // still parse once deciphered; what it holds is what counts here.
+        QCOMPARE(loaded, read);
+        if (loaded) {
+            QCOMPARE(suite.sets.size(), count);
+        } else {
+            QCOMPARE(suite.sets.size(), 1);
+            QCOMPARE(suite.title, QStringLiteral("held"));
+        }
+        QVERIFY(suite.document.isNull());
+        TemplateSuiteData merged;
+        QCOMPARE(merged.mergeSetFile(file), read);
+    }
+}
+
+void tst_HostileFiles::templateFiles_data()
+{
+    addContentRows(false);
+}
+
+void tst_HostileFiles::templateFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, read);
+    QFETCH(int, count);
+    for (const bool enciphered : {false, true}) {
+        RefPtr<TemplateData> t(new TemplateData);
+        t->file = path(enciphered ? "t.qpe" : "t.qpf");
+        QVERIFY(enciphered ? TemplateTest::writeEnciphered(t->file, content, m_key)
+                           : TemplateTest::writeFile(t->file, content));
+        RefPtr<NodePntData> held(new NodePntData);
+        t->nodePoints.append(held);
+        t->width = 123;
+        QCOMPARE(t->load(false), read);
+        if (read) {
+            QCOMPARE(t->nodePoints.size(), count);
+            QVERIFY(t->width >= 200 || t->width == 123);
+        } else {
+            QCOMPARE(t->nodePoints.size(), 1);
+            QCOMPARE(t->width, 123);
+        }
+        QVERIFY(t->document.isNull());
+    }
+}
+
+void tst_HostileFiles::cipherDamage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray cipher = encryptData(goodSuite, TemplateTest::randomKey());
+    QTest::newRow("another key") << cipher;
+    QTest::newRow("plain text under the enciphered extension") << goodSuite;
+    QTest::newRow("one byte short of whole blocks") << encryptData(goodSuite, m_key).chopped(1);
+    QTest::newRow("one block only") << encryptData(goodSuite, m_key).left(16);
+    QTest::newRow("a flipped byte") << [this] {
+        QByteArray b = encryptData(goodSuite, m_key);
+        b[5] = char(b[5] ^ 0x40);
+        return b;
+    }();
+    QTest::newRow("zeros") << QByteArray(4096, '\0');
+}
+
+// Damaged enciphered files decipher to garbage in the damaged blocks, which
+// does not parse.
+void tst_HostileFiles::cipherDamage()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(TemplateTest::writeFile(path("s.qpe"), bytes));
+    TemplateSuiteData suite;
+    QVERIFY(!suite.load(path("s.qpe"), true));
+    RefPtr<TemplateData> t(new TemplateData);
+    t->file = path("s.qpe");
+    QVERIFY(!t->load(false));
+}
+
+QTEST_MAIN(tst_HostileFiles)
+#include "tst_hostilefiles.moc"

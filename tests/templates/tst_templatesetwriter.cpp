@@ -1,0 +1,547 @@
+#include "templates/templatepaths.h"
+#include "templates/templatesuitedata.h"
+
+#include "templatetestutil.h"
+#include "testsupport.h"
+
+#include <hxapp.h>
+
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const bodyTemplate =
+    "<template_file><version>3</version><bg_file>Body.png</bg_file>"
+    "<template_points><tpl_data><x>5</x><y>6</y><tpl_label>Hands</tpl_label></tpl_data></template_points>"
+    "<node_points><node_data><x>50</x><y>60</y><node_label>Hip</node_label><lmb_horiz_prop>yRot</lmb_horiz_prop>"
+    "<lmb_vert_prop>xRot</lmb_vert_prop><lmb_vert_sign>neg</lmb_vert_sign><lmb_vert_size>300</lmb_vert_size>"
+    "</node_data></node_points>"
+    "<node_group_points><group_data><x>1</x><y>2</y><label>Arms</label><lmb_vert_label>Raise</lmb_vert_label>"
+    "<group_members><node_data><node_label>lShldr</node_label><lmb_vert_prop>zRot</lmb_vert_prop></node_data>"
+    "<node_data><node_label>rShldr</node_label><lmb_vert_prop>zRot</lmb_vert_prop>"
+    "<lmb_vert_sign>neg</lmb_vert_sign></node_data></group_members></group_data></node_group_points>"
+    "<property_points><prop_data><x>9</x><y>9</y><lmb_horiz_label>Smile</lmb_horiz_label>"
+    "<lmb_horiz_node>Figure</lmb_horiz_node><lmb_horiz_prop>Smile</lmb_horiz_prop></prop_data></property_points>"
+    "</template_file>";
+
+const char *const handsTemplate =
+    "<template_file><version>3</version><bg_file>Hands.png</bg_file><width>400</width><height>300</height>"
+    "<geometries><name>Atlas_1</name></geometries>"
+    "<node_points><node_data><x>10</x><y>10</y><node_label>lHand</node_label>"
+    "<rmb_horiz_prop>zRot</rmb_horiz_prop></node_data></node_points></template_file>";
+
+const char *const setFile =
+    "<template_suite><version>2</version><template_sets><template_set><name>Atlas</name>"
+    "<dynamics_file>stiff.qpf</dynamics_file><geometries><name>Atlas</name></geometries>"
+    "<default_label>Body</default_label><templates>"
+    "<template><label>Body</label><file>Atlas/Body.qpf</file></template>"
+    "<template><label>Hands</label><file>Atlas/Hands.qpf</file></template>"
+    "</templates></template_set></template_sets></template_suite>";
+
+bool writePicture(const QString &path, int width, int height)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(width % 256, height % 256, 80));
+    return picture.save(path);
+}
+
+QStringList templateFiles(const TemplateSetData *set)
+{
+    QStringList files;
+    for (const RefPtr<TemplateData> &t : set->templates)
+        files.append(t->file);
+    return files;
+}
+
+} // namespace
+
+class tst_TemplateSetWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void saveAndSaveAgain_data();
+    void saveAndSaveAgain();
+    void encipheredSetInPlace();
+    void plainSaveOfEncipheredSet();
+    void addOnStoredPaths();
+    void noPath();
+    void declinedSetFile();
+    void declinedTemplate();
+    void questionOrder();
+    void failedTemplateIsReported();
+    void missingPictureIsReported();
+    void setFileFailureWritesNothing();
+    void deletedPointsStayDeleted();
+    void unreadTemplateIsRead();
+    void filesOutsideDataFolders();
+    void noWriteThroughLinks();
+    void templateWithoutPicture();
+    void suiteUnchangedBySave();
+
+private:
+    std::unique_ptr<HxApp> m_app;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_key;
+    QString path(const QString &name) const { return cleanAbsolutePath(m_dir->filePath(name)); }
+    QString sourceFolder() const { return path("Figures/Atlas/Tools/Korrin"); }
+    // The figure Atlas's base set, as a set file and its template files,
+    // pictures and stiffness file; template files enciphered when asked.
+    void writeSource(bool encipheredTemplates = false);
+    RefPtr<TemplateSuiteData> suiteWith(const QString &setFilePath);
+};
+
+void tst_TemplateSetWriter::initTestCase()
+{
+    KorrinTest::isolateSettings();
+    m_app = std::make_unique<HxApp>();
+    m_key = TemplateTest::randomKey();
+}
+
+void tst_TemplateSetWriter::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_app->setPluginsPath(path("plugins"));
+    m_app->setShowPrompts(false);
+    TemplateTest::useKey(m_key);
+}
+
+void tst_TemplateSetWriter::cleanupTestCase()
+{
+    TemplateTest::useKey(QByteArray());
+    m_app.reset();
+}
+
+void tst_TemplateSetWriter::writeSource(bool encipheredTemplates)
+{
+    const QString k = sourceFolder();
+    QVERIFY(TemplateTest::writeFile(k + "/Templates.qpf", setFile));
+    QVERIFY(TemplateTest::writeFile(k + "/stiff.qpf", "<dynamics><def_stiff>25</def_stiff></dynamics>"));
+    if (encipheredTemplates) {
+        QVERIFY(TemplateTest::writeEnciphered(k + "/Atlas/Body.qpe", bodyTemplate, m_key));
+        QVERIFY(TemplateTest::writeEnciphered(k + "/Atlas/Hands.qpe", handsTemplate, m_key));
+    } else {
+        QVERIFY(TemplateTest::writeFile(k + "/Atlas/Body.qpf", bodyTemplate));
+        QVERIFY(TemplateTest::writeFile(k + "/Atlas/Hands.qpf", handsTemplate));
+    }
+    QVERIFY(writePicture(k + "/Atlas/Body.png", 320, 480));
+    QVERIFY(writePicture(k + "/Atlas/Hands.png", 400, 300));
+}
+
+RefPtr<TemplateSuiteData> tst_TemplateSetWriter::suiteWith(const QString &setFilePath)
+{
+    RefPtr<TemplateSuiteData> suite(new TemplateSuiteData(QStringLiteral("Templates.qpf")));
+    if (!suite->mergeSetFile(setFilePath))
+        return RefPtr<TemplateSuiteData>();
+    return suite;
+}
+
+void tst_TemplateSetWriter::saveAndSaveAgain_data()
+{
+    QTest::addColumn<QString>("target"); // the set file, below the temporary folder
+    QTest::addColumn<bool>("isAddOn");
+    QTest::addColumn<QString>("geometry");
+    QTest::addColumn<QStringList>("expectedFiles");
+    QTest::newRow("in place") << "Figures/Atlas/Tools/Korrin/Templates.qpf" << false << "Atlas"
+        << QStringList({"Atlas/Body.png", "Atlas/Body.qpf", "Atlas/Hands.png", "Atlas/Hands.qpf", "Templates.qpf",
+                        "stiff.qpf"});
+    QTest::newRow("another figure") << "Figures/Hero/Tools/Korrin/Templates.qpf" << false << "Hero"
+        << QStringList({"Atlas/Body.png", "Atlas/Body.qpf", "Atlas/Hands.png", "Atlas/Hands.qpf", "Templates.qpf",
+                        "stiff.qpf"});
+    QTest::newRow("add-on") << "Figures/Atlas/Tools/Korrin/Sets/Mine/Templates.qpf" << true << "Atlas"
+        << QStringList({"Body.png", "Body.qpf", "Hands.png", "Hands.qpf", "Templates.qpf", "stiff.qpf"});
+    QTest::newRow("legacy figure") << "data/Korrin/Legacy/Templates.qpf" << false << "Legacy"
+        << QStringList({"Atlas/Body.png", "Atlas/Body.qpf", "Atlas/Hands.png", "Atlas/Hands.qpf", "Templates.qpf",
+                        "stiff.qpf"});
+}
+
+// A saved set reads back to the files the save wrote, with the points,
+// pictures and stiffness file of the set it came from; saving what was read
+// into its own folder again changes no byte and adds no file.
+void tst_TemplateSetWriter::saveAndSaveAgain()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, isAddOn);
+    QFETCH(QString, geometry);
+    QFETCH(QStringList, expectedFiles);
+    writeSource();
+    const RefPtr<TemplateSuiteData> source = suiteWith(sourceFolder() + "/Templates.qpf");
+    QVERIFY(source);
+    QStringList sourcePoints;
+    for (const RefPtr<TemplateData> &t : source->findTemplateSet("Atlas")->templates) {
+        RefPtr<TemplateData> copy(new TemplateData);
+        copy->file = t->file;
+        QVERIFY(copy->load(false));
+        sourcePoints.append(TemplateTest::describe(*copy).section('\n', 1));
+    }
+
+    const QString setPath = path(target);
+    const QString folder = QFileInfo(setPath).absolutePath();
+    QCOMPARE(source->saveSet(setPath, isAddOn, geometry, "Atlas", "Atlas", "Body", false), int(SaveOk));
+    QVERIFY(source->document.isNull());
+
+    for (int round = 0; round < 2; ++round) {
+        const QMap<QString, QByteArray> before = TemplateTest::snapshot(folder);
+        QStringList files = before.keys();
+        if (target.startsWith("Figures/Atlas/Tools/Korrin/Templates"))
+            files = files.filter(QRegularExpression("^(Atlas/|Templates|stiff)"));
+        QCOMPARE(files, expectedFiles);
+
+        const RefPtr<TemplateSuiteData> back = suiteWith(setPath);
+        QVERIFY(back);
+        const TemplateSetData *set = back->findTemplateSet("Atlas");
+        QVERIFY(set);
+        QCOMPARE(set->geometries, QStringList(geometry));
+        QCOMPARE(set->defaultLabel, QStringLiteral("Body"));
+        QCOMPARE(set->dynamicsFile, folder + "/stiff.qpf");
+        QCOMPARE(TemplateTest::readFile(set->dynamicsFile), TemplateTest::readFile(sourceFolder() + "/stiff.qpf"));
+        QCOMPARE(set->templates.size(), 2);
+        for (int i = 0; i < set->templates.size(); ++i) {
+            TemplateData *t = set->templates.at(i).get();
+            QVERIFY2(isPathInside(t->file, folder), qPrintable(t->file));
+            QVERIFY(t->load(false));
+            QVERIFY2(QFileInfo(t->bgFile).isFile(), qPrintable(t->bgFile));
+            QVERIFY(isPathInside(t->bgFile, folder));
+            QCOMPARE(TemplateTest::describe(*t).section('\n', 1), sourcePoints.at(i));
+        }
+
+        const RefPtr<TemplateSuiteData> fresh = suiteWith(setPath);
+        QCOMPARE(fresh->saveSet(setPath, isAddOn, geometry, "Atlas", "Atlas", "Body", false), int(SaveOk));
+        QCOMPARE(TemplateTest::snapshot(folder), before);
+    }
+}
+
+void tst_TemplateSetWriter::encipheredSetInPlace()
+{
+    writeSource(true);
+    const QString setPath = sourceFolder() + "/Templates.qpf";
+    RefPtr<TemplateSuiteData> suite = suiteWith(setPath);
+    QCOMPARE(templateFiles(suite->findTemplateSet("Atlas")),
+             QStringList({sourceFolder() + "/Atlas/Body.qpe", sourceFolder() + "/Atlas/Hands.qpe"}));
+    QCOMPARE(suite->saveSet(setPath, false, "Atlas", "Atlas", "Atlas", "Body", true), int(SaveOk));
+    QVERIFY(QFileInfo::exists(sourceFolder() + "/Templates.qpe"));
+    QVERIFY(!QFileInfo::exists(sourceFolder() + "/Atlas/Body.qpf"));
+    const QMap<QString, QByteArray> before = TemplateTest::snapshot(sourceFolder());
+
+    suite = suiteWith(sourceFolder() + "/Templates.qpe");
+    QVERIFY(suite);
+    QCOMPARE(suite->saveSet(sourceFolder() + "/Templates.qpe", false, "Atlas", "Atlas", "Atlas", "Body", true),
+             int(SaveOk));
+    QCOMPARE(TemplateTest::snapshot(sourceFolder()), before);
+    // The set file names its templates with the plain extension.
+    QVERIFY(decryptData(before.value("Templates.qpe"), m_key).contains("<file>Atlas/Body.qpf</file>"));
+}
+
+// A plain save of a set read from enciphered files writes plain files beside
+// them, which the set file then names.
+void tst_TemplateSetWriter::plainSaveOfEncipheredSet()
+{
+    writeSource(true);
+    const QString setPath = sourceFolder() + "/Templates.qpf";
+    const RefPtr<TemplateSuiteData> suite = suiteWith(setPath);
+    QCOMPARE(suite->saveSet(setPath, false, "Atlas", "Atlas", "Atlas", "Body", false), int(SaveOk));
+    QVERIFY(QFileInfo::exists(sourceFolder() + "/Atlas/Body.qpe"));
+    QVERIFY(QFileInfo::exists(sourceFolder() + "/Atlas/Body.qpf"));
+    const RefPtr<TemplateSuiteData> back = suiteWith(setPath);
+    QCOMPARE(back->findTemplateSet("Atlas")->templates.first()->file, sourceFolder() + "/Atlas/Body.qpf");
+}
+
+// An add-on saved for Atlas from a template of another set's folder stores
+// the path after the geometry name.
+void tst_TemplateSetWriter::addOnStoredPaths()
+{
+    const QString sets = path("Content/Korrin/Sets/Atlas");
+    QVERIFY(TemplateTest::writeEnciphered(sets + "/Front.qpe", handsTemplate, m_key));
+    QVERIFY(writePicture(sets + "/Hands.png", 400, 300));
+    RefPtr<TemplateSuiteData> suite(new TemplateSuiteData);
+    RefPtr<TemplateSetData> set(new TemplateSetData);
+    set->name = QStringLiteral("Front set");
+    RefPtr<TemplateData> front(new TemplateData);
+    front->label = QStringLiteral("Front");
+    front->file = sets + "/Front.qpe";
+    set->templates.append(front);
+    suite->sets.append(set);
+
+    const QString target = path("Figures/Atlas/Tools/Korrin/Sets/Front set");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", true, "Atlas", "ignored", "Front set", QString(), true),
+             int(SaveOk));
+    const QByteArray text = decryptData(TemplateTest::readFile(target + "/Templates.qpe"), m_key);
+    QVERIFY(text.contains("<name>Front set</name>"));
+    QVERIFY(text.contains("<file>/Front.qpf</file>"));
+    QVERIFY(text.contains("<dynamics_file></dynamics_file>"));
+    QVERIFY(!text.contains("default_label"));
+    QVERIFY(QFileInfo::exists(target + "/Front.qpe"));
+}
+
+void tst_TemplateSetWriter::noPath()
+{
+    writeSource();
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QCOMPARE(suite->saveSet(QString(), false, "Atlas", "Atlas", "Atlas", "Body", false), int(SaveNoPath));
+}
+
+void tst_TemplateSetWriter::declinedSetFile()
+{
+    writeSource();
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QVERIFY(TemplateTest::writeFile(target + "/Templates.qpf", "old"));
+    const QMap<QString, QByteArray> before = TemplateTest::snapshot(target);
+    m_app->setShowPrompts(true);
+    TemplateTest::QuestionAnswerer answerer(QMessageBox::No);
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
+             int(SaveDeclined));
+    QCOMPARE(answerer.titles.size(), 1);
+    QCOMPARE(TemplateTest::snapshot(target), before);
+}
+
+// Declining one template's file still writes the next and is no failure.
+void tst_TemplateSetWriter::declinedTemplate()
+{
+    writeSource();
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QVERIFY(TemplateTest::writeFile(target + "/Atlas/Body.qpf", "old body"));
+    m_app->setShowPrompts(true);
+    TemplateTest::QuestionAnswerer answerer(QMessageBox::No);
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false), int(SaveOk));
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().endsWith(target + "/Atlas/Body.qpf"));
+    QCOMPARE(TemplateTest::readFile(target + "/Atlas/Body.qpf"), QByteArray("old body"));
+    QVERIFY(QFileInfo::exists(target + "/Atlas/Hands.qpf"));
+}
+
+// The set file first, then the stiffness file, then per template its
+// picture and its file; in place nothing is copied onto itself.
+void tst_TemplateSetWriter::questionOrder()
+{
+    writeSource();
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false), int(SaveOk));
+
+    m_app->setShowPrompts(true);
+    {
+        TemplateTest::QuestionAnswerer answerer(QMessageBox::Yes);
+        QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
+                 int(SaveOk));
+        QStringList asked;
+        for (const QString &text : qAsConst(answerer.texts))
+            asked.append(text.section('\n', 2));
+        QCOMPARE(asked, QStringList({target + "/Templates.qpf", target + "/stiff.qpf", target + "/Atlas/Body.png",
+                                     target + "/Atlas/Body.qpf", target + "/Atlas/Hands.png",
+                                     target + "/Atlas/Hands.qpf"}));
+    }
+    {
+        const RefPtr<TemplateSuiteData> inPlace = suiteWith(target + "/Templates.qpf");
+        TemplateTest::QuestionAnswerer answerer(QMessageBox::Yes);
+        QCOMPARE(inPlace->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Hero", "Body", false),
+                 int(SaveOk));
+        QStringList asked;
+        for (const QString &text : qAsConst(answerer.texts))
+            asked.append(text.section('\n', 2));
+        QCOMPARE(asked, QStringList({target + "/Templates.qpf", target + "/Atlas/Body.qpf",
+                                     target + "/Atlas/Hands.qpf"}));
+    }
+}
+
+// A template file that cannot be written makes the save report it; the
+// other templates are still written.
+void tst_TemplateSetWriter::failedTemplateIsReported()
+{
+    writeSource();
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QVERIFY(QDir().mkpath(target + "/Atlas/Body.qpf"));
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
+             int(SaveOpenFailed));
+    QVERIFY(QFileInfo(target + "/Atlas/Body.qpf").isDir());
+    QVERIFY(QFileInfo::exists(target + "/Atlas/Hands.qpf"));
+    QVERIFY(QFileInfo::exists(target + "/Templates.qpf"));
+}
+
+void tst_TemplateSetWriter::missingPictureIsReported()
+{
+    writeSource();
+    QVERIFY(QFile::remove(sourceFolder() + "/Atlas/Hands.png"));
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
+             int(SaveOpenFailed));
+    // The template file still names the picture and keeps its size.
+    QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<bg_file>Hands.png</bg_file>"));
+    QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<width>400</width>"));
+
+    QVERIFY(QFile::remove(sourceFolder() + "/stiff.qpf"));
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
+             int(SaveOpenFailed));
+}
+
+void tst_TemplateSetWriter::setFileFailureWritesNothing()
+{
+    writeSource();
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QVERIFY(QDir().mkpath(target + "/Templates.qpf"));
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
+             int(SaveOpenFailed));
+    QCOMPARE(TemplateTest::snapshot(target).size(), 0);
+
+    // Without a key an enciphered save leaves an existing set file as it was.
+    QVERIFY(TemplateTest::writeFile(path("Other/Korrin/Templates.qpe"), "old"));
+    TemplateTest::useKey(QByteArray());
+    TemplateTest::WarningLog log;
+    QCOMPARE(suite->saveSet(path("Other/Korrin/Templates.qpf"), false, "Hero", "Hero", "Atlas", "Body", true),
+             int(SaveOpenFailed));
+    QCOMPARE(log.messages.size(), 1);
+    QCOMPARE(TemplateTest::snapshot(path("Other/Korrin")).keys(), QStringList("Templates.qpe"));
+    QCOMPARE(TemplateTest::readFile(path("Other/Korrin/Templates.qpe")), QByteArray("old"));
+}
+
+// A template whose every point was deleted is saved without points rather
+// than read again from its file.
+void tst_TemplateSetWriter::deletedPointsStayDeleted()
+{
+    writeSource();
+    const QString setPath = sourceFolder() + "/Templates.qpf";
+    const RefPtr<TemplateSuiteData> suite = suiteWith(setPath);
+    TemplateData *body = suite->findTemplateSet("Atlas")->findTemplateByLabel("Body");
+    QVERIFY(body->load(false));
+    while (!body->nodePoints.isEmpty())
+        QVERIFY(body->removePoint(body->nodePoints.first().get()));
+    while (!body->templatePoints.isEmpty())
+        QVERIFY(body->removePoint(body->templatePoints.first().get()));
+    while (!body->nodeGroupPoints.isEmpty())
+        QVERIFY(body->removePoint(body->nodeGroupPoints.first().get()));
+    while (!body->propertyPoints.isEmpty())
+        QVERIFY(body->removePoint(body->propertyPoints.first().get()));
+    QCOMPARE(suite->saveSet(setPath, false, "Atlas", "Atlas", "Atlas", "Body", false), int(SaveOk));
+    QVERIFY(!body->hasPoints());
+
+    RefPtr<TemplateData> back(new TemplateData);
+    back->file = sourceFolder() + "/Atlas/Body.qpf";
+    QVERIFY(back->load(false));
+    QVERIFY(!back->hasPoints());
+}
+
+void tst_TemplateSetWriter::unreadTemplateIsRead()
+{
+    writeSource();
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    TemplateData *hands = suite->findTemplateSet("Atlas")->findTemplateByLabel("Hands");
+    QVERIFY(!hands->pointsLoaded);
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false), int(SaveOk));
+    // The template keeps what was read for the save.
+    QCOMPARE(hands->nodePoints.size(), 1);
+    QCOMPARE(hands->geometries, QStringList("Atlas_1"));
+    QCOMPARE(hands->file, sourceFolder() + "/Atlas/Hands.qpf");
+    QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<node_label>lHand</node_label>"));
+}
+
+// Files outside every data folder travel beside the set file.
+void tst_TemplateSetWriter::filesOutsideDataFolders()
+{
+    QVERIFY(TemplateTest::writeFile(path("home/me/work/Pose.qpf"), handsTemplate));
+    QVERIFY(writePicture(path("home/me/pictures/Pose.png"), 250, 350));
+    QVERIFY(TemplateTest::writeFile(path("home/me/stiffness.qpf"), "<dynamics/>"));
+    RefPtr<TemplateSuiteData> suite(new TemplateSuiteData);
+    RefPtr<TemplateSetData> set(new TemplateSetData);
+    set->name = QStringLiteral("Mine");
+    set->dynamicsFile = path("home/me/stiffness.qpf");
+    RefPtr<TemplateData> t(new TemplateData);
+    t->label = QStringLiteral("Pose");
+    t->file = path("home/me/work/Pose.qpf");
+    QVERIFY(t->load(false));
+    t->bgFile = path("home/me/pictures/Pose.png");
+    set->templates.append(t);
+    suite->sets.append(set);
+
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Mine", "Mine", QString(), false), int(SaveOk));
+    QCOMPARE(TemplateTest::snapshot(target).keys(),
+             QStringList({"Pose.png", "Pose.qpf", "Templates.qpf", "stiffness.qpf"}));
+    const RefPtr<TemplateSuiteData> back = suiteWith(target + "/Templates.qpf");
+    TemplateData *read = back->findTemplateSet("Mine")->templates.first().get();
+    QCOMPARE(read->file, target + "/Pose.qpf");
+    QVERIFY(read->load(false));
+    QCOMPARE(read->bgFile, target + "/Pose.png");
+    QCOMPARE(back->findTemplateSet("Mine")->dynamicsFile, target + "/stiffness.qpf");
+}
+
+// A link inside the target folder that leads outside it is not written
+// through.
+void tst_TemplateSetWriter::noWriteThroughLinks()
+{
+    writeSource();
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QVERIFY(QDir().mkpath(target));
+    QVERIFY(QDir().mkpath(path("elsewhere")));
+    QVERIFY(QFile::link(path("elsewhere"), target + "/Atlas"));
+    QVERIFY(TemplateTest::writeFile(path("victim.qpf"), "untouched"));
+    QVERIFY(QFile::link(path("victim.qpf"), target + "/stiff.qpf"));
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
+             int(SaveOpenFailed));
+    QCOMPARE(TemplateTest::snapshot(path("elsewhere")).size(), 0);
+    QCOMPARE(TemplateTest::readFile(path("victim.qpf")), QByteArray("untouched"));
+}
+
+void tst_TemplateSetWriter::templateWithoutPicture()
+{
+    RefPtr<TemplateSuiteData> suite(new TemplateSuiteData);
+    RefPtr<TemplateSetData> set(new TemplateSetData);
+    set->name = QStringLiteral("Bare");
+    RefPtr<TemplateData> t(new TemplateData);
+    t->label = QStringLiteral("Empty");
+    t->file = path("old/Korrin/Empty.qpf");
+    set->templates.append(t);
+    RefPtr<TemplateData> nameless(new TemplateData);
+    set->templates.append(nameless);
+    suite->sets.append(set);
+    m_app->setShowPrompts(true);
+    TemplateTest::QuestionAnswerer answerer(QMessageBox::No);
+    const QString target = path("new/Korrin");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, QString(), "Bare", "Bare", QString(), false),
+             int(SaveOk));
+    QVERIFY(answerer.titles.isEmpty());
+    QCOMPARE(TemplateTest::snapshot(target).keys(), QStringList({"Empty.qpf", "Templates.qpf"}));
+    const QByteArray text = TemplateTest::readFile(target + "/Empty.qpf");
+    QVERIFY(text.contains("<bg_file></bg_file>"));
+    QVERIFY(text.contains("<width>200</width>"));
+    QVERIFY(text.contains("<height>300</height>"));
+    const QByteArray setText = TemplateTest::readFile(target + "/Templates.qpf");
+    QVERIFY(setText.contains("<dynamics_file></dynamics_file>"));
+    QVERIFY(setText.contains("<geometries/>"));
+    QVERIFY(setText.contains("<file></file>"));
+}
+
+void tst_TemplateSetWriter::suiteUnchangedBySave()
+{
+    writeSource();
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    const TemplateSetData *set = suite->findTemplateSet("Atlas");
+    const QStringList files = templateFiles(set);
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Renamed", "Atlas", "Hands", false), int(SaveOk));
+    QCOMPARE(suite->sets.size(), 1);
+    QCOMPARE(set->name, QStringLiteral("Atlas"));
+    QCOMPARE(set->defaultLabel, QStringLiteral("Body"));
+    QCOMPARE(set->geometries, QStringList("Atlas"));
+    QCOMPARE(templateFiles(set), files);
+    const QByteArray text = TemplateTest::readFile(target + "/Templates.qpf");
+    QVERIFY(text.contains("<name>Renamed</name>"));
+    QVERIFY(text.contains("<default_label>Hands</default_label>"));
+}
+
+QTEST_MAIN(tst_TemplateSetWriter)
+#include "tst_templatesetwriter.moc"
