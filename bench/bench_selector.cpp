@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -97,15 +98,18 @@ void BM_BindDemoTemplates(benchmark::State &state)
         state.SkipWithError("no demo template loads");
         return;
     }
-    HxKorrinSelectorWidget widget{QString(), QString()};
-    widget.resize(300, 500);
+    // One picture widget per template, each showing its own, so the loop
+    // times the binding alone.
+    std::vector<std::unique_ptr<HxKorrinSelectorWidget>> widgets;
+    for (const auto &t : templates) {
+        widgets.emplace_back(new HxKorrinSelectorWidget(QString(), QString()));
+        widgets.back()->resize(300, 500);
+        widgets.back()->showTemplate(t.get(), true);
+    }
     for (auto _ : state) {
-        for (const auto &t : templates) {
-            state.PauseTiming();
-            widget.showTemplate(t.get(), true);
-            state.ResumeTiming();
-            widget.setFigure(figure.get());
-        }
+        for (const auto &w : widgets)
+            w->setFigure(figure.get());
+        benchmark::ClobberMemory();
     }
     state.counters["templates"] = templates.size();
     state.counters["points"] = points;

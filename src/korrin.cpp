@@ -104,7 +104,8 @@ private:
         // 7 HxEasyPosingToolAction  05273A13-438E-4F0B-A270-80ABF6EFBA25
         // 8 HxEasyPoseData          legacy class id 2837
         // 9 HxExtraEasyPoseDataIO   17EFB5C3-E6E6-4E5E-9D99-D1138BB03354
-        addFactory<HxKorrinPane>("HxKorrinPane*", HxGuid::fromString(QStringLiteral("A88B36C5-EE72-4634-818B-B3CABF75308F")));
+        addFactory<HxKorrinPane>("HxKorrinPane*",
+                                 HxGuid::fromString(QStringLiteral("A88B36C5-EE72-4634-818B-B3CABF75308F")));
         addFactory<HxEasyPoseData>("HxEasyPoseData*", HxGuid::fromLegacyClassID(2837));
         addFactory<HxExtraEasyPoseDataIO>("HxExtraEasyPoseDataIO*",
                                           HxGuid::fromString(QStringLiteral("17EFB5C3-E6E6-4E5E-9D99-D1138BB03354")));

@@ -114,10 +114,13 @@ bool DescriptionWriter::writeBone(HxNode *node, QJsonArray &into, FigureState &s
     object.insert(QStringLiteral("origin"), vec3(bone->getRestOrigin()));
     object.insert(QStringLiteral("end"), vec3(bone->getRestEndPoint()));
     object.insert(QStringLiteral("rotationOrder"), bone->getRotationOrder().toString());
+    // The figure reader normalises the quaternion again; given the float
+    // values exactly, that gives back the same floats, where their shortest
+    // decimals would drift by a unit in the last place on every save.
     const HxQuat q = bone->getOrientation(false);
     if (!q.isIdentity()) {
         object.insert(QStringLiteral("orientation"),
-                      QJsonObject{{QStringLiteral("quat"), QJsonArray{decimal(q.x), decimal(q.y), decimal(q.z), decimal(q.w)}}});
+                      QJsonObject{{QStringLiteral("quat"), QJsonArray{double(q.x), double(q.y), double(q.z), double(q.w)}}});
     }
 
     static const char *const axes[3] = {"x", "y", "z"};

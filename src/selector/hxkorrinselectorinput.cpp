@@ -127,7 +127,7 @@ void HxKorrinSelectorWidget::mousePressEvent(QMouseEvent *e)
         NodePntData *np = asNodePntData(point);
         if (np && ctrl) {
             togglePinState(np->node.data());
-        } else if (alt && (!ctrl || !np)) {
+        } else if (alt) {
             if (!isCurrent) {
                 // Ignored: nothing is selected or reset. A drag that follows
                 // is measured from this press, never from an earlier one.

@@ -2,6 +2,7 @@
 
 #include "templatedata.h"
 
+#include "childelements.h"
 #include "nodegrouppntdata.h"
 #include "nodepntdata.h"
 #include "propertypntdata.h"
@@ -36,13 +37,13 @@ QDomElement pointParent(const QDomElement &root, TemplateKeys::Key container, in
     return element.isNull() ? root : element;
 }
 
-QPoint readPosition(const TemplateIOBase &io, const QDomElement &element, int version)
+QPoint readPosition(const ChildElements &children, int version)
 {
     int x = 0;
     int y = 0;
     const bool current = version >= currentVersion;
-    io.readIntElement(element, tkey(current ? TemplateKeys::X : TemplateKeys::XPos), x);
-    io.readIntElement(element, tkey(current ? TemplateKeys::Y : TemplateKeys::YPos), y);
+    children.number(tkey(current ? TemplateKeys::X : TemplateKeys::XPos), x);
+    children.number(tkey(current ? TemplateKeys::Y : TemplateKeys::YPos), y);
     return QPoint(x, y);
 }
 
@@ -177,40 +178,42 @@ void TemplateData::readPropertyPoints(const QDomElement &root, int version)
 
 void TemplateData::readTemplatePoint(const QDomElement &element, int version)
 {
-    RefPtr<TemplatePntData> point(new TemplatePntData(readPosition(*this, element, version)));
+    const ChildElements children(element);
+    RefPtr<TemplatePntData> point(new TemplatePntData(readPosition(children, version)));
     const bool current = version >= currentVersion;
-    readTextElement(element, tkey(current ? TemplateKeys::Label : TemplateKeys::BoneName), point->label);
-    readTextElement(element, tkey(current ? TemplateKeys::TplLabel : TemplateKeys::JumpTab), point->targetLabel);
+    children.text(tkey(current ? TemplateKeys::Label : TemplateKeys::BoneName), point->label);
+    children.text(tkey(current ? TemplateKeys::TplLabel : TemplateKeys::JumpTab), point->targetLabel);
     templatePoints.append(point);
 }
 
 void TemplateData::readNodePoint(const QDomElement &element, int version)
 {
-    RefPtr<NodePntData> point(new NodePntData(readPosition(*this, element, version)));
+    const ChildElements children(element);
+    RefPtr<NodePntData> point(new NodePntData(readPosition(children, version)));
     if (version >= currentVersion) {
-        readTextElement(element, tkey(TemplateKeys::Label), point->label);
-        readTextElement(element, tkey(TemplateKeys::NodeLabel), point->nodeName);
+        children.text(tkey(TemplateKeys::Label), point->label);
+        children.text(tkey(TemplateKeys::NodeLabel), point->nodeName);
     } else {
-        readTextElement(element, tkey(TemplateKeys::BoneName), point->nodeName);
+        children.text(tkey(TemplateKeys::BoneName), point->nodeName);
     }
-    readNodeControls(element, point.get(), version);
+    readNodeControls(children, point.get(), version);
     nodePoints.append(point);
 }
 
 void TemplateData::readNodeGroupPoint(const QDomElement &element, int version)
 {
-    RefPtr<NodeGroupPntData> point(new NodeGroupPntData(readPosition(*this, element, version)));
-    readTextElement(element, tkey(TemplateKeys::Label), point->label);
+    const ChildElements children(element);
+    RefPtr<NodeGroupPntData> point(new NodeGroupPntData(readPosition(children, version)));
+    children.text(tkey(TemplateKeys::Label), point->label);
     const QString tag = tkey(TemplateKeys::GroupMembers);
     if (version >= currentVersion) {
         for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m)
-            readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlLabel),
-                            point->controlLabels[m - 1]);
+            children.text(TemplateKeys::controlText(m, TemplateKeys::ControlLabel), point->controlLabels[m - 1]);
         for (QDomElement e = element.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
             readGroupMembers(e, version, point.get());
     } else {
         point->controlLabels[MouseControl::LmbVert - 1] = point->label;
-        readGroupMembers(element.firstChildElement(tag), version, point.get());
+        readGroupMembers(children.element(tag), version, point.get());
     }
     nodeGroupPoints.append(point);
 }
@@ -222,9 +225,10 @@ void TemplateData::readGroupMembers(const QDomElement &element, int version, Nod
     if (version >= currentVersion) {
         const QString tag = tkey(TemplateKeys::NodeData);
         for (QDomElement e = element.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag)) {
+            const ChildElements children(e);
             RefPtr<NodeBaseData> member(new NodeBaseData);
-            readTextElement(e, tkey(TemplateKeys::NodeLabel), member->nodeName);
-            readNodeControls(e, member.get(), version);
+            children.text(tkey(TemplateKeys::NodeLabel), member->nodeName);
+            readNodeControls(children, member.get(), version);
             group->members.append(member);
         }
         return;
@@ -256,22 +260,22 @@ void TemplateData::readGroupMembers(const QDomElement &element, int version, Nod
 
 void TemplateData::readPropertyPoint(const QDomElement &element, int version)
 {
-    RefPtr<PropertyPntData> point(new PropertyPntData(readPosition(*this, element, version)));
+    const ChildElements children(element);
+    RefPtr<PropertyPntData> point(new PropertyPntData(readPosition(children, version)));
     if (version >= currentVersion) {
-        readTextElement(element, tkey(TemplateKeys::Label), point->label);
+        children.text(tkey(TemplateKeys::Label), point->label);
         QString text;
         for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
             PropertyControl &c = point->control(m);
-            readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlLabel),
-                            point->controlLabels[m - 1]);
-            readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlNode), c.nodeLabel);
-            readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
-            if (readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
+            children.text(TemplateKeys::controlText(m, TemplateKeys::ControlLabel), point->controlLabels[m - 1]);
+            children.text(TemplateKeys::controlText(m, TemplateKeys::ControlNode), c.nodeLabel);
+            children.text(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
+            if (children.text(TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
                 c.positive = isPositiveWord(text);
-            readIntElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+            children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
         }
     } else {
-        readTextElement(element, tkey(TemplateKeys::MorphName), point->control(MouseControl::LmbHoriz).propertyName);
+        children.text(tkey(TemplateKeys::MorphName), point->control(MouseControl::LmbHoriz).propertyName);
     }
     propertyPoints.append(point);
 }

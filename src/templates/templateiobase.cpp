@@ -1,5 +1,6 @@
 #include "templateiobase.h"
 
+#include "childelements.h"
 #include "datafilecipher.h"
 #include "korrin.h"
 #include "nodebasedata.h"
@@ -24,9 +25,91 @@ constexpr qint64 maxDataFileSize = 64 * 1024 * 1024;
 // its trees recursively, so much deeper input could exhaust the stack.
 constexpr int maxNestingDepth = 256;
 
+// The deepest element nesting of an XML text without a document type
+// declaration, found by a light scan of its markup: comments, character
+// data sections and processing instructions are skipped, quoted attribute
+// values are stepped over, empty-element tags do not nest. It never counts
+// less nesting than a parser meets on the way to its first error. -1 when
+// the text declares a document type, whose entities can expand into markup
+// that the text itself does not show.
+template <typename Char>
+int markupNesting(const Char *p, const Char *end)
+{
+    const auto startsWith = [&](const Char *at, const char *literal) {
+        for (; *literal; ++literal, ++at) {
+            if (at >= end || *at != Char(*literal))
+                return false;
+        }
+        return true;
+    };
+    const auto skipPast = [&](const Char *from, const char *literal) {
+        for (; from < end; ++from) {
+            if (startsWith(from, literal))
+                return from + qstrlen(literal);
+        }
+        return end;
+    };
+    int depth = 0;
+    int deepest = 0;
+    while (p < end) {
+        if (*p != Char('<')) {
+            ++p;
+            continue;
+        }
+        if (startsWith(p, "<!--")) {
+            p = skipPast(p + 4, "-->");
+        } else if (startsWith(p, "<![CDATA[")) {
+            p = skipPast(p + 9, "]]>");
+        } else if (startsWith(p, "<!")) {
+            return -1;
+        } else if (startsWith(p, "<?")) {
+            p = skipPast(p + 2, "?>");
+        } else if (startsWith(p, "</")) {
+            --depth;
+            p = skipPast(p + 2, ">");
+        } else {
+            Char quote = Char(0);
+            const Char *q = p + 1;
+            for (; q < end; ++q) {
+                if (quote != Char(0)) {
+                    if (*q == quote)
+                        quote = Char(0);
+                } else if (*q == Char('"') || *q == Char('\'')) {
+                    quote = *q;
+                } else if (*q == Char('>')) {
+                    break;
+                }
+            }
+            if (q >= end || *(q - 1) != Char('/'))
+                deepest = qMax(deepest, ++depth);
+            p = q < end ? q + 1 : end;
+        }
+    }
+    return deepest;
+}
+
+int markupNesting(const QString &text)
+{
+    return markupNesting(text.utf16(), text.utf16() + text.size());
+}
+
+int markupNesting(const QByteArray &bytes)
+{
+    // Only for texts whose markup is plain ASCII bytes: UTF-16 and UTF-32
+    // texts are left to the stream reader.
+    const QByteArray head = bytes.left(4);
+    if (head.contains('\0') || head.startsWith("\xfe\xff") || head.startsWith("\xff\xfe"))
+        return -1;
+    const char *data = bytes.constData();
+    return markupNesting(data, data + bytes.size());
+}
+
 template <typename Text>
 bool nestingWithinLimit(const Text &text)
 {
+    const int nesting = markupNesting(text);
+    if (nesting >= 0)
+        return nesting <= maxNestingDepth;
     QXmlStreamReader reader(text);
     int depth = 0;
     while (!reader.atEnd()) {
@@ -236,16 +319,21 @@ bool TemplateIOBase::isPositiveWord(const QString &text)
 
 void TemplateIOBase::readNodeControls(const QDomElement &element, NodeBaseData *node, int version) const
 {
+    readNodeControls(ChildElements(element), node, version);
+}
+
+void TemplateIOBase::readNodeControls(const ChildElements &children, NodeBaseData *node, int version) const
+{
     if (!node)
         return;
     QString text;
     if (version >= 3) {
         for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
             NodeControl &c = node->control(m);
-            readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
-            if (readTextElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
+            children.text(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
+            if (children.text(TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
                 c.positive = isPositiveWord(text);
-            readIntElement(element, TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+            children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
         }
         return;
     }
@@ -259,8 +347,8 @@ void TemplateIOBase::readNodeControls(const QDomElement &element, NodeBaseData *
     };
     for (int m = MouseControl::LmbHoriz; m <= MouseControl::RmbVert; ++m) {
         NodeControl &c = node->control(m);
-        readTextElement(element, tkey(maps[m - 1][0]), c.propertyName);
-        if (readTextElement(element, tkey(maps[m - 1][1]), text))
+        children.text(tkey(maps[m - 1][0]), c.propertyName);
+        if (children.text(tkey(maps[m - 1][1]), text))
             c.positive = isPositiveWord(text);
     }
 }

@@ -7,6 +7,7 @@
 #include <QtCore/QStringList>
 #include <QtXml/QDomDocument>
 
+class ChildElements;
 class IHxJsonIO;
 class NodeBaseData;
 
@@ -71,6 +72,8 @@ public:
     // version 3 on, the older map elements before. Controls the element says
     // nothing about keep what they hold.
     void readNodeControls(const QDomElement &element, NodeBaseData *node, int version) const;
+    // The same from an element's children already gathered.
+    void readNodeControls(const ChildElements &children, NodeBaseData *node, int version) const;
     // The node name and every control that names a property; directions and
     // sizes only where they differ from the defaults.
     void writeNodeControls(const NodeBaseData *node, QDomNode &element);

@@ -72,6 +72,7 @@ private:
     HxScene *m_scene = nullptr;
     HxMainWindow *m_window = nullptr;
     HxPaneMgr *m_panes = nullptr;
+    HxViewportMgr *m_viewports = nullptr;
     std::unique_ptr<Fixture> m_fixture;
     HxFigure *m_figure = nullptr;
     HxKorrinPane *m_pane = nullptr;
@@ -90,8 +91,9 @@ void tst_PaneIntegration::initTestCase()
     m_figure = makeFigure("Atlas_1", "Atlas");
     m_scene->addNode(m_figure);
     m_window = new HxMainWindow;
-    m_panes = new HxPaneMgr(m_window, m_window);
-    new HxViewportMgr(m_window, m_window);
+    // The managers go before the window they serve.
+    m_panes = new HxPaneMgr(m_window);
+    m_viewports = new HxViewportMgr(m_window);
     m_app->setInterface(m_window);
     m_window->resize(1000, 900);
 }
@@ -99,6 +101,8 @@ void tst_PaneIntegration::initTestCase()
 void tst_PaneIntegration::cleanupTestCase()
 {
     m_app->setInterface(nullptr);
+    delete m_viewports;
+    delete m_panes;
     delete m_window;
     delete m_scene;
     hxUndoStack()->clear();
@@ -176,6 +180,10 @@ void tst_PaneIntegration::poseAndUndo()
     // with the docked pane in it.
     m_panes->saveAllSettings();
     m_app->setInterface(nullptr);
+    delete m_viewports;
+    m_viewports = nullptr;
+    delete m_panes;
+    m_panes = nullptr;
     delete m_window;
     m_window = nullptr;
     QVERIFY(!posePaneInstance);

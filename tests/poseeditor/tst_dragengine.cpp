@@ -128,7 +128,7 @@ void tst_DragEngine::init()
     m_fixture->install(m_app);
     m_scene = new HxScene;
     m_window = new HxMainWindow;
-    m_viewports = new HxViewportMgr(m_window, m_window);
+    m_viewports = new HxViewportMgr(m_window);
     m_app->setInterface(m_window);
     m_figure = makeFigure("Atlas_1", "Atlas");
     m_scene->addNode(m_figure);
@@ -146,6 +146,8 @@ void tst_DragEngine::cleanup()
     delete m_pane;
     m_pane = nullptr;
     m_app->setInterface(nullptr);
+    delete m_viewports;
+    m_viewports = nullptr;
     delete m_window;
     m_window = nullptr;
     delete m_scene;

@@ -13,8 +13,10 @@
 #include "templates/templatekeys.h"
 #include "templates/templatesuitedata.h"
 
+#include <hxmainwindow.h>
 #include <hxstyle.h>
 #include <hxundostack.h>
+#include <hxviewportmgr.h>
 
 #include <QtGui/QMouseEvent>
 #include <QtTest/QSignalSpy>
@@ -85,6 +87,7 @@ private slots:
     void pinsWithoutPosingTool();
     void mouseDrag_data();
     void mouseDrag();
+    void releaseLost();
 
 private:
     HxApp *m_app = nullptr;
@@ -404,6 +407,34 @@ void tst_PosingPage::mouseDrag()
     hxUndoStack()->redo();
     QCOMPARE(headBone->getYRotControl()->getValue(), yRot);
     QCOMPARE(headBone->getZRotControl()->getValue(), zRot);
+}
+
+// The picture finishes a drag whose release it will never see (it is
+// hidden mid-drag): the page keeps the drag's undo step and ends its
+// manipulation bracket.
+void tst_PosingPage::releaseLost()
+{
+    auto *window = new HxMainWindow;
+    auto *viewports = new HxViewportMgr(window);
+    m_app->setInterface(window);
+    makePane();
+    selectHead();
+    hxUndoStack()->clear();
+    HxKorrinSelectorWidget *picture = page()->getSelectorWidget();
+    const QPoint press = picture->pointRect(page()->findPoint(BasePntData::NodePnt, "Head")).center();
+    sendMouse(picture, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(picture, QEvent::MouseMove, press + QPoint(50, 0), Qt::NoButton, Qt::LeftButton);
+    QVERIFY(page()->isDragging());
+    QCOMPARE(viewports->getManipulationDepth(), 1);
+    m_pane->hide();
+    QVERIFY(!page()->isDragging());
+    QCOMPARE(viewports->getManipulationDepth(), 0);
+    QCOMPARE(hxUndoStack()->count(), 1);
+    QCOMPARE(hxUndoStack()->getNumOpenHolds(), 0);
+    QCOMPARE(bone("Head")->getYRotControl()->getValue(), 30.0f);
+    m_app->setInterface(nullptr);
+    delete viewports;
+    delete window;
 }
 
 QTEST_MAIN(tst_PosingPage)

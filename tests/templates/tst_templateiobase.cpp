@@ -46,6 +46,8 @@ private slots:
     void zeroByteEndsText();
     void nesting_data();
     void nesting();
+    void nestingInMarkup_data();
+    void nestingInMarkup();
     void loadWithoutKey();
     void savedForm();
     void saveExtension_data();
@@ -151,6 +153,44 @@ void tst_TemplateIOBase::nesting_data()
     QTest::newRow("256 levels") << 256 << true;
     QTest::newRow("257 levels") << 257 << false;
     QTest::newRow("100000 levels") << 100000 << false;
+}
+
+void tst_TemplateIOBase::nestingInMarkup_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("expected");
+    const QByteArray closes = QByteArray("</a>").repeated(300);
+    const QByteArray opens = QByteArray("<a>").repeated(300);
+    QTest::newRow("closing tags in a comment") << "<r>" + opens + "<!--" + closes + "-->" + closes + "</r>" << false;
+    QTest::newRow("closing tags in character data")
+        << "<r>" + opens + "<![CDATA[" + closes + "]]>" + closes + "</r>" << false;
+    QTest::newRow("closing tags in an instruction") << "<r>" + opens + "<?x " + closes + "?>" + closes + "</r>" << false;
+    QTest::newRow("tag ends in attribute values")
+        << "<r>" + QByteArray("<a b=\"/>\" c='>'>").repeated(300) + closes + "</r>" << false;
+    QTest::newRow("empty elements do not nest") << "<r>" + QByteArray("<a/><b x='1'/>").repeated(5000) + "</r>"
+                                                << true;
+    QTest::newRow("markup in a comment does not nest") << "<r><!--" + opens + "--></r>" << true;
+    QTest::newRow("nesting through entities")
+        << "<!DOCTYPE r [<!ENTITY e \"" + QByteArray("<a>").repeated(150) + QByteArray("</a>").repeated(150)
+               + "\">]><r>" + QByteArray("<b>").repeated(150) + "&e;" + QByteArray("</b>").repeated(150) + "</r>"
+        << false;
+    QTest::newRow("utf-16") << QByteArray("\xff\xfe", 2)
+                                   + QByteArray::fromRawData(reinterpret_cast<const char *>(
+                                                                 QStringLiteral("<r><a/><a/></r>").utf16()),
+                                                             30)
+                            << true;
+}
+
+// The light scan of the markup and the document parser agree on nesting.
+void tst_TemplateIOBase::nestingInMarkup()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, expected);
+    Io io;
+    QVERIFY(TemplateTest::writeFile(path("n.qpf"), text));
+    QCOMPARE(io.loadDocument(path("n.qpf")), expected);
+    QVERIFY(TemplateTest::writeEnciphered(path("n.qpe"), text, m_key));
+    QCOMPARE(io.loadDocument(path("n.qpe")), expected);
 }
 
 // Documents far deeper than any data file are refused before the document

@@ -1,0 +1,151 @@
+// The pose pane on the shipped data: the demo suite and the demo figure
+// with its own base set, posed with the mouse from its Body template.
+
+#include "testsupport.h"
+
+#include "korrin.h"
+#include "korrinpane.h"
+#include "poseeditor.h"
+#include "selector/hxkorrinselectorwidget.h"
+#include "stiffness/epdynamicsdata.h"
+#include "templates/nodepntdata.h"
+#include "templates/templatedata.h"
+#include "templates/templatekeys.h"
+
+#include <hxapp.h>
+#include <hxbone.h>
+#include <hxcontentmgr.h>
+#include <hxfigurefile.h>
+#include <hxfloatproperty.h>
+#include <hxnode.h>
+#include <hxscene.h>
+#include <hxskeleton.h>
+#include <hxstyle.h>
+#include <hxundostack.h>
+
+#include <QtGui/QMouseEvent>
+#include <QtTest/QtTest>
+
+class tst_DemoFigure : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void followsDemoFigure();
+    void posesEveryBoundNodePoint();
+
+private:
+    HxApp *m_app = nullptr;
+    HxScene *m_scene = nullptr;
+    HxSkeleton *m_figure = nullptr;
+    HxKorrinPane *m_pane = nullptr;
+};
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendPostedEvents();
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+void tst_DemoFigure::initTestCase()
+{
+    KorrinTest::isolateSettings();
+    TemplateKeys::ensureCreated();
+    m_app = new HxApp;
+    m_app->setShowPrompts(false);
+    m_app->setStyle(new HxStyle);
+    m_app->setPluginsPath(KorrinTest::dataDir());
+    m_app->getContentMgr()->addContentFolder(KorrinTest::dataDir() + "/content", HxContentMgr::BuiltInDirs);
+    m_scene = new HxScene;
+    QString error;
+    m_figure = HxFigureFile::load(KorrinTest::dataDir() + "/content/Figures/Mannequin/mannequin.hxfig", &error);
+    QVERIFY2(m_figure, qPrintable(error));
+    m_scene->addNode(m_figure);
+    m_pane = new HxKorrinPane;
+    m_pane->resize(420, 900);
+    m_pane->show();
+    settle();
+}
+
+void tst_DemoFigure::cleanupTestCase()
+{
+    delete m_pane;
+    delete m_scene;
+    hxUndoStack()->clear();
+    deleteSharedDynamicsData();
+    delete m_app;
+}
+
+void tst_DemoFigure::followsDemoFigure()
+{
+    QCOMPARE(m_pane->getDefaultTemplateSetName(), QStringLiteral("Default"));
+    m_scene->selectNode(m_figure->findBoneByLabel("Head"), true);
+    settle();
+    QCOMPARE(m_pane->getSelectedSkeleton(), m_figure);
+    QCOMPARE(m_pane->getSelectedGeometryName(), QStringLiteral("Mannequin"));
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), QStringLiteral("Mannequin"));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Body"));
+    QCOMPARE(m_pane->getSelectedTemplateSetLabels(), QStringList({"Body", "Hands", "Face"}));
+    QVERIFY(m_pane->getTemplateSetBaseAbsoluteFilePath().endsWith(
+        "/Figures/Mannequin/Tools/Korrin/Templates.qpf"));
+    // The Head point became current with the bone.
+    BasePntData *head = m_pane->getEditorWidget()->findPoint(BasePntData::NodePnt, "Head");
+    QVERIFY(head);
+    QCOMPARE(m_pane->getEditorWidget()->getSelectorWidget()->getSelectedDataPnt(), head);
+}
+
+// Every node point the demo template binds turns its node with a left drag,
+// one undo step per drag, all undone in the end.
+void tst_DemoFigure::posesEveryBoundNodePoint()
+{
+    HxKorrinSelectorWidget *picture = m_pane->getEditorWidget()->getSelectorWidget();
+    TemplateData *tpl = picture->getTemplate();
+    QVERIFY(tpl);
+    hxUndoStack()->clear();
+    int posed = 0;
+    int drags = 0;
+    for (const RefPtr<NodePntData> &point : tpl->nodePoints) {
+        if (!point->node || point->control(1).propertyName.isEmpty())
+            continue;
+        const QPoint press = picture->pointRect(point.get()).center();
+        if (picture->findDataPntAt(press) != point.get())
+            continue; // covered by another point
+        HxFloatProperty *p = point->findProperty(point->control(1).propertyName);
+        QVERIFY(p);
+        const float before = p->getValue();
+        // A joint at one end of its limits turns only the other way.
+        for (int travel : {20, -20}) {
+            sendMouse(picture, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+            sendMouse(picture, QEvent::MouseMove, press + QPoint(travel, 0), Qt::NoButton, Qt::LeftButton);
+            sendMouse(picture, QEvent::MouseButtonRelease, press + QPoint(travel, 0), Qt::LeftButton, Qt::NoButton);
+            ++drags;
+            if (p->getValue() != before)
+                break;
+        }
+        QVERIFY2(p->getValue() != before, qPrintable(point->getLabel()));
+        ++posed;
+    }
+    QVERIFY(posed >= 10);
+    QCOMPARE(hxUndoStack()->count(), drags);
+    while (hxUndoStack()->canUndo())
+        hxUndoStack()->undo();
+    for (HxBone *bone : m_figure->getAllBones()) {
+        for (int axis = 0; axis < 3; ++axis)
+            QCOMPARE(bone->getRotControl(axis)->getValue(), bone->getRotControl(axis)->getDefaultValue());
+    }
+}
+
+QTEST_MAIN(tst_DemoFigure)
+#include "tst_demofigure.moc"
