@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the demo template data of the plug-in (docs/architecture.md).
+"""Writes the demo template data of the plug-in.
 
     data/tools/make_templates.py            # rewrites every file
     data/tools/make_templates.py --check    # fails when a file is out of date

@@ -52,8 +52,10 @@ HostSession::~HostSession()
     m_app->setScriptEngine(nullptr);
     // Objects the plug-ins made go first (panes with the window, actions with
     // their manager), then the scene, then the services.
-    delete m_window;
     delete m_actionMgr;
+    delete m_paneMgr;
+    delete m_viewportMgr;
+    delete m_window;
     delete m_engine;
     delete m_scene;
     hxUndoStack()->clear();
@@ -123,8 +125,10 @@ void HostSession::buildWindow()
     m_window->resize(1280, 800);
     m_app->setInterface(m_window);
     m_app->setDialogParent(m_window);
-    m_paneMgr = new HxPaneMgr(m_window, m_window);
-    m_viewportMgr = new HxViewportMgr(m_window, m_window);
+    // Not children of the window: they must go before it (their destructors
+    // still talk to it).
+    m_paneMgr = new HxPaneMgr(m_window);
+    m_viewportMgr = new HxViewportMgr(m_window);
     m_actionMgr = new HxActionMgr;
 
 #ifdef HXHOST_HAS_VIEWS

@@ -217,7 +217,7 @@ bool BinaryReader::readItem(HxNode *node, QString *error)
 } // namespace
 
 bool writeBinary(const QVector<FigureState> &figures, Registry &registry, Warnings &warnings, QByteArray &out,
-                 QString *)
+                 QString *error)
 {
     HxOutFile file;
     file.writeIntSection(VersionSection, FormatVersion);
@@ -244,9 +244,12 @@ bool writeBinary(const QVector<FigureState> &figures, Registry &registry, Warnin
                 file.beginSection(ItemContentSection);
                 const int depth = file.openSections();
                 item->save(file);
-                // An item that leaves sections open would shift everything after it.
-                while (file.openSections() > depth)
-                    file.endSection();
+                // Sections the item leaves open or closes beyond its own would
+                // shift everything after it.
+                if (file.openSections() != depth)
+                    return failWith(error, QStringLiteral("element data \"%1\" of node \"%2\" could not be written "
+                                                          "(unbalanced sections)")
+                                               .arg(item->getName(), node.name));
                 file.endSection();
                 file.endSection();
             }

@@ -66,25 +66,53 @@ void EpDynamicsEntry::addExpression(const QString &pattern)
     expressions.append(pattern);
 }
 
+bool EpDynamicsEntry::isCompiled() const
+{
+    return m_compiled && m_matchers.size() == expressions.size() && m_compiledBase == baseName;
+}
+
 void EpDynamicsEntry::compile() const
 {
+    m_compiled = true;
+    m_compiledBase = baseName;
+    m_foldedBase = baseName.toCaseFolded();
     m_matchers.clear();
     m_matchers.reserve(expressions.size());
     for (const QString &pattern : expressions) {
-        // An empty pattern stays an empty matcher and is skipped.
-        m_matchers.append(pattern.isEmpty() ? QRegExp() : QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard));
+        // A label is searched for a match anywhere, so asterisks at either
+        // end of a pattern change nothing but the time the search takes.
+        int first = 0;
+        int last = pattern.size();
+        while (first < last && pattern.at(first) == QLatin1Char('*'))
+            ++first;
+        while (last > first && pattern.at(last - 1) == QLatin1Char('*'))
+            --last;
+        Matcher matcher;
+        matcher.skip = pattern.isEmpty();
+        matcher.any = !pattern.isEmpty() && first == last;
+        if (!matcher.skip && !matcher.any)
+            matcher.rx = QRegExp(pattern.mid(first, last - first), Qt::CaseInsensitive, QRegExp::Wildcard);
+        m_matchers.append(matcher);
     }
 }
 
 bool EpDynamicsEntry::matches(const QString &label) const
 {
-    if (label.contains(baseName, Qt::CaseInsensitive))
-        return true;
-    if (m_matchers.size() != expressions.size())
+    return matches(label, label.toCaseFolded());
+}
+
+bool EpDynamicsEntry::matches(const QString &label, const QString &foldedLabel) const
+{
+    if (!isCompiled())
         compile();
-    for (int i = 0; i < m_matchers.size(); ++i) {
-        const QRegExp &matcher = m_matchers.at(i);
-        if (!matcher.isEmpty() && matcher.indexIn(label) != -1)
+    // Containment of the folded forms is containment ignoring case, without
+    // folding every character again for every entry.
+    if (foldedLabel.contains(m_foldedBase))
+        return true;
+    for (const Matcher &matcher : qAsConst(m_matchers)) {
+        if (matcher.skip)
+            continue;
+        if (matcher.any || matcher.rx.indexIn(label) != -1)
             return true;
     }
     return false;
@@ -207,8 +235,9 @@ void EpDynamicsData::readExpressions(EpDynamicsEntry &entry, const QDomElement &
 
 float EpDynamicsData::stiffnessForLabel(const QString &label) const
 {
+    const QString folded = label.toCaseFolded();
     for (const EpDynamicsEntry &entry : entries) {
-        if (entry.matches(label))
+        if (entry.matches(label, folded))
             return entry.stiffness;
     }
     return defaultStiffness;

@@ -24,13 +24,25 @@ public:
     // The label contains the base name (ignoring case; an empty base name is
     // contained in every label) or a match of one of the non-empty patterns.
     bool matches(const QString &label) const;
+    // The same, given the label's case-folded form as well.
+    bool matches(const QString &label, const QString &foldedLabel) const;
 
 private:
     void compile() const;
+    bool isCompiled() const;
 
-    // One case-insensitive wildcard matcher per expression, made on first use
-    // and again when the list has changed its length.
-    mutable QVector<QRegExp> m_matchers;
+    struct Matcher
+    {
+        QRegExp rx;        // case-insensitive wildcard
+        bool skip = false; // an empty pattern
+        bool any = false;  // asterisks only
+    };
+    // One per expression, and the case-folded base name, made on first use
+    // and again when the base name or the length of the list has changed.
+    mutable QVector<Matcher> m_matchers;
+    mutable QString m_compiledBase;
+    mutable QString m_foldedBase;
+    mutable bool m_compiled = false;
 };
 
 // A loaded stiffness file: the stiffness of every bone label, found through

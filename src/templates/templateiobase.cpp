@@ -125,9 +125,9 @@ bool nestingWithinLimit(const Text &text)
             break;
         }
     }
-    // A stream the reader gives up on is left to the parser to refuse; what
-    // was scanned up to there is within the limit.
-    return true;
+    // Where the stream reader gives up, nothing tells how deep the document
+    // parser would go on; such a text is not one of ours either.
+    return !reader.hasError();
 }
 
 bool isEncipheredPath(const QString &path)

@@ -14,6 +14,7 @@
 #include <hxfigure.h>
 #include <hxfigurefile.h>
 #include <hxfloatproperty.h>
+#include <hxinfile.h>
 #include <hxlegacyfigure.h>
 #include <hxmorph.h>
 #include <hxoutfile.h>
@@ -130,8 +131,21 @@ class ProbeData : public HxElementData
     Q_OBJECT
 public:
     ProbeData() : HxElementData(QStringLiteral("Probe"), true) {}
+    void save(HxOutFile &file) const override
+    {
+        file.writeStringSection(1, text);
+        if (unbalanced)
+            file.beginSection(2);
+    }
+    bool loadSection(HxInFile &file, int section) override
+    {
+        if (section == 1)
+            text = file.readString();
+        return true;
+    }
     QString text;
     QList<double> values;
+    static inline bool unbalanced = false;
 };
 
 class ProbeReader : public HxAssetJsonObject
@@ -267,7 +281,7 @@ private slots:
     void itemsLikeNewOnesAreNotWritten();
     void otherPluginsData_data();
     void otherPluginsData();
-    void failingWriterFailsTheSave();
+    void failingWritersFailTheSave();
     void unsavableScenes_data();
     void unsavableScenes();
     void failedSaveKeepsTheFile();
@@ -527,8 +541,8 @@ void tst_SceneFile::otherPluginsData()
     auto *back = qobject_cast<ProbeData *>(hip->findDataItem(QStringLiteral("Probe")));
     QVERIFY(back);
     QVERIFY(!hip->findDataItem(QStringLiteral("Transient")));
+    QCOMPARE(back->text, text);
     if (format == HxSceneFile::JsonFormat) {
-        QCOMPARE(back->text, text);
         QCOMPARE(back->values, QList<double>({1.5, -2.0, 1e-7}));
         QCOMPARE(ProbeIO::definitionsRead, 1);
         QCOMPARE(ProbeIO::finalized, 1);
@@ -541,7 +555,7 @@ void tst_SceneFile::otherPluginsData()
     QVERIFY(HxEasyPoseData::find(qobject_cast<HxSkeleton *>(m_scene->getRootNode(0))->findBoneByLabel(QStringLiteral("Left Hand")))->pin);
 }
 
-void tst_SceneFile::failingWriterFailsTheSave()
+void tst_SceneFile::failingWritersFailTheSave()
 {
     ProbePlugin probe;
     const QList<HxPlugin *> both{korrinPluginDefinition(), &probe.plugin};
@@ -552,6 +566,13 @@ void tst_SceneFile::failingWriterFailsTheSave()
     ProbeIO::failWith = 0;
     QVERIFY(error.contains(QStringLiteral("code 7")));
     QVERIFY(!HxSceneFile::saveToData(HxSceneFile::JsonFormat, both, &error).isEmpty());
+
+    // In the binary format an item that leaves a section open fails the save.
+    ProbeData::unbalanced = true;
+    QVERIFY(HxSceneFile::saveToData(HxSceneFile::BinaryFormat, both, &error).isEmpty());
+    ProbeData::unbalanced = false;
+    QVERIFY(error.contains(QStringLiteral("unbalanced")));
+    QVERIFY(!HxSceneFile::saveToData(HxSceneFile::BinaryFormat, both, &error).isEmpty());
 }
 
 void tst_SceneFile::unsavableScenes_data()

@@ -5,6 +5,9 @@
 #include "stiffness/epdynamicsdata.h"
 
 #include <hxapp.h>
+#include <hxbone.h>
+#include <hxfigurefile.h>
+#include <hxskeleton.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -12,6 +15,7 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -70,6 +74,7 @@ private slots:
     void emptyPathLoadsTheDefaultFile();
     void sharedTableLifecycle();
     void patternsMatchWithoutRecompiling();
+    void demoFileCoversTheDemoFigure();
 
 private:
     QString dataFolder() const { return m_plugins.path() + QStringLiteral("/Korrin"); }
@@ -345,6 +350,26 @@ void tst_StiffnessFile::patternsMatchWithoutRecompiling()
     QVERIFY(entry.matches(QStringLiteral("Left Index1")));
     entry.expressions.clear();
     QVERIFY(!entry.matches(QStringLiteral("Left Thumb 1")));
+}
+
+void tst_StiffnessFile::demoFileCoversTheDemoFigure()
+{
+    const QString demo = KorrinTest::dataDir() + QStringLiteral("/Korrin/bipedDynamics.qpf");
+    if (!QFile::exists(demo))
+        QSKIP("the demo stiffness file is not there");
+    QString error;
+    std::unique_ptr<HxSkeleton> figure(
+        HxFigureFile::load(KorrinTest::dataDir() + QStringLiteral("/content/Figures/Mannequin/mannequin.hxfig"), &error));
+    QVERIFY2(figure, qPrintable(error));
+    WarningCounter warnings;
+    QVERIFY(loadStiffnessFile(demo));
+    QCOMPARE(warnings.count(), 0);
+    QVERIFY(!sharedDynamicsData->entries.isEmpty());
+    // Every bone of the demo figure gets a stiffness the rig can use.
+    for (HxBone *bone : figure->getAllBones()) {
+        const float value = sharedDynamicsData->stiffnessForLabel(bone->getLabel());
+        QVERIFY2(EpDynamicsData::isUsableValue(value), qPrintable(bone->getLabel()));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_StiffnessFile)

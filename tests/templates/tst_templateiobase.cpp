@@ -189,6 +189,9 @@ void tst_TemplateIOBase::nestingInMarkup()
     Io io;
     QVERIFY(TemplateTest::writeFile(path("n.qpf"), text));
     QCOMPARE(io.loadDocument(path("n.qpf")), expected);
+    // Enciphered files hold UTF-8 only.
+    if (text.startsWith("\xff\xfe"))
+        return;
     QVERIFY(TemplateTest::writeEnciphered(path("n.qpe"), text, m_key));
     QCOMPARE(io.loadDocument(path("n.qpe")), expected);
 }
