@@ -115,6 +115,8 @@ bool HostSession::loadFigure(QString *error)
         return false;
     }
     m_scene->addNode(figure);
+    // The figure starts selected, so the panes show it at once.
+    m_scene->setSelection(HxNodeList{figure});
     return true;
 }
 
@@ -211,7 +213,9 @@ bool HostSession::saveScreenshot(const QString &file, QString *error)
         return false;
     }
     m_window->show();
-    QApplication::processEvents();
+    // Panes refresh through posted events, some of which post again.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     if (!m_window->grab().save(file, "PNG")) {
         *error = QStringLiteral("cannot write screenshot %1").arg(file);
         return false;
