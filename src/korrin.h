@@ -12,12 +12,20 @@ class HxEasyPosingTool;
 
 #define KORRIN_EXPORT __attribute__((visibility("default")))
 
+// The host takes the version back by value, as its SDK defines it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" {
 // The host SDK version the library is built against.
 KORRIN_EXPORT HxVersion getSDKVersion();
 // The plug-in definition, complete as soon as the library has loaded.
 KORRIN_EXPORT HxPlugin *getPluginDefinition();
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 // The one definition of the library, made at load.
 HxPlugin *korrinPluginDefinition();

@@ -172,6 +172,13 @@ HxSceneFile::Format HxSceneFile::formatForPath(const QString &path)
     return QFileInfo(path).suffix().compare(binarySuffix(), Qt::CaseInsensitive) == 0 ? BinaryFormat : JsonFormat;
 }
 
+QStringList HxSceneFile::nameFilters()
+{
+    return {QStringLiteral("Scene files (*.%1 *.%2)").arg(jsonSuffix(), binarySuffix()),
+            QStringLiteral("JSON scene files (*.%1)").arg(jsonSuffix()),
+            QStringLiteral("Binary scene files (*.%1)").arg(binarySuffix())};
+}
+
 HxSceneFile::Format HxSceneFile::formatOfData(const QByteArray &data)
 {
     if (data.startsWith(binaryMagic()))

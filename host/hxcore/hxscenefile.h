@@ -5,6 +5,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class HxPlugin;
 
@@ -37,6 +38,8 @@ public:
     static QString binarySuffix();
     // BinaryFormat for the binary suffix, else JsonFormat.
     static Format formatForPath(const QString &path);
+    // For file dialogs: both formats, then each on its own.
+    static QStringList nameFilters();
     // By the first bytes: BinaryFormat, JsonFormat or, for neither, AutoFormat.
     static Format formatOfData(const QByteArray &data);
 

@@ -53,8 +53,6 @@ public:
     // Made through the IO class's factory on first use; null when no factory
     // makes an HxExtraElementDataIO of that class.
     HxExtraElementDataIO *ioFor(const HxIOClassRegistration *registration);
-    // Every IO object made so far, in the order made.
-    QList<QPair<QString, HxExtraElementDataIO *>> madeIOs() const { return m_made; }
 
 private:
     QHash<HxGuid, HxClassFactory *> m_byId;
