@@ -25,12 +25,19 @@ bool HostOptions::parse(const QCoreApplication &app, QString *error)
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Render the main window to a PNG file and exit."),
                                         QStringLiteral("file"));
+    const QCommandLineOption scene(QStringLiteral("scene"),
+                                   QStringLiteral("Scene file to open at start (in place of the demo figure)."),
+                                   QStringLiteral("file"));
+    const QCommandLineOption saveScene(QStringLiteral("save-scene"),
+                                       QStringLiteral("Save the scene to this file before exiting."),
+                                       QStringLiteral("file"));
     const QCommandLineOption infoOption(QStringLiteral("info"),
                                         QStringLiteral("Print the plug-in definitions and exit."));
     const QCommandLineOption noPromptsOption(QStringLiteral("no-prompts"),
                                              QStringLiteral("Show no message boxes."));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit after the script has run."));
-    parser.addOptions({plugins, content, resources, figure, script, screenshot, infoOption, noPromptsOption, quit});
+    parser.addOptions({plugins, content, resources, figure, scene, saveScene, script, screenshot, infoOption,
+                       noPromptsOption, quit});
 
     if (!parser.parse(app.arguments())) {
         *error = parser.errorText();
@@ -55,6 +62,8 @@ bool HostOptions::parse(const QCoreApplication &app, QString *error)
     figureFile = parser.value(figure);
     scriptFile = parser.value(script);
     screenshotFile = parser.value(screenshot);
+    sceneFile = parser.isSet(scene) ? QDir::current().absoluteFilePath(parser.value(scene)) : QString();
+    saveSceneFile = parser.isSet(saveScene) ? QDir::current().absoluteFilePath(parser.value(saveScene)) : QString();
     info = parser.isSet(infoOption);
     noPrompts = parser.isSet(noPromptsOption);
     quitAfterScript = parser.isSet(quit);

@@ -14,6 +14,8 @@ struct HostOptions
     QString figureFile;
     QString scriptFile;
     QString screenshotFile;
+    QString sceneFile;
+    QString saveSceneFile;
     bool info = false;
     bool noPrompts = false;
     bool quitAfterScript = false;

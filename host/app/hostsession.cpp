@@ -20,6 +20,7 @@
 #include <hxcontentmgr.h>
 #include <hxmainwindow.h>
 #include <hxscene.h>
+#include <hxscenefile.h>
 #include <hxskeleton.h>
 #include <hxstyle.h>
 #include <hxundostack.h>
@@ -29,6 +30,8 @@
 #include <QtScript/QScriptEngine>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMenu>
 
 HostSession::HostSession(const HostOptions &options, QObject *parent)
@@ -85,7 +88,7 @@ bool HostSession::start(QString *error)
     m_app->setScriptEngine(m_engine);
     m_loader->registerClasses(m_engine);
 
-    if (!loadFigure(error))
+    if (m_options.sceneFile.isEmpty() ? !loadFigure(error) : !openScene(m_options.sceneFile, error))
         return false;
     buildWindow();
     createPluginObjects();
@@ -148,7 +151,15 @@ void HostSession::buildWindow()
     edit->addAction(undo);
     edit->addAction(redo);
 
-    QAction *quit = m_window->getFileMenu()->addAction(tr("&Quit"));
+    QMenu *file = m_window->getFileMenu();
+    QAction *open = file->addAction(tr("&Open Scene..."));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &HostSession::openSceneFromMenu);
+    QAction *save = file->addAction(tr("&Save Scene As..."));
+    save->setShortcut(QKeySequence::SaveAs);
+    connect(save, &QAction::triggered, this, &HostSession::saveSceneFromMenu);
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("&Quit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, m_window, &QWidget::close);
 }
@@ -184,6 +195,50 @@ void HostSession::createPluginObjects()
         menu->addAction(action);
     }
     m_actionMgr->initAll();
+}
+
+bool HostSession::openScene(const QString &file, QString *error)
+{
+    QString loadError;
+    if (!HxSceneFile::load(file, m_loader->plugins(), &loadError)) {
+        *error = QStringLiteral("cannot open scene %1: %2").arg(file, loadError);
+        return false;
+    }
+    return true;
+}
+
+bool HostSession::saveScene(const QString &file, QString *error)
+{
+    QString saveError;
+    if (!HxSceneFile::save(file, m_loader->plugins(), &saveError)) {
+        *error = QStringLiteral("cannot save scene %1: %2").arg(file, saveError);
+        return false;
+    }
+    return true;
+}
+
+void HostSession::openSceneFromMenu()
+{
+    const QString file = QFileDialog::getOpenFileName(m_window, tr("Open Scene"), QString(),
+                                                      HxSceneFile::nameFilters().join(QStringLiteral(";;")));
+    QString error;
+    if (!file.isEmpty() && !openScene(file, &error)) {
+        m_app->statusLine(error, true);
+        if (m_app->showPrompts())
+            QMessageBox::warning(m_window, tr("Open Scene"), error);
+    }
+}
+
+void HostSession::saveSceneFromMenu()
+{
+    const QString file = QFileDialog::getSaveFileName(m_window, tr("Save Scene"), QString(),
+                                                      HxSceneFile::nameFilters().join(QStringLiteral(";;")));
+    QString error;
+    if (!file.isEmpty() && !saveScene(file, &error)) {
+        m_app->statusLine(error, true);
+        if (m_app->showPrompts())
+            QMessageBox::warning(m_window, tr("Save Scene"), error);
+    }
 }
 
 bool HostSession::runScript(const QString &file, QString *error)

@@ -35,6 +35,8 @@ public:
     // Runs a script file; false with the script's error (file:line: message).
     bool runScript(const QString &file, QString *error);
     bool saveScreenshot(const QString &file, QString *error);
+    bool openScene(const QString &file, QString *error);
+    bool saveScene(const QString &file, QString *error);
     QString pluginInfo() const;
 
     HxMainWindow *window() const;
@@ -47,6 +49,8 @@ private:
     bool loadFigure(QString *error);
     void buildWindow();
     void createPluginObjects();
+    void openSceneFromMenu();
+    void saveSceneFromMenu();
 
     HostOptions m_options;
     HxApp *m_app = nullptr;

@@ -17,12 +17,17 @@ int fail(const QString &message)
     return 1;
 }
 
+// Runs that end by themselves (print, render, save, or quit after a script)
+// need no display.
 bool wantsHeadless(int argc, char **argv)
 {
+    static const char *const options[] = {"--info", "--screenshot", "--quit", "--save-scene"};
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--info") || !std::strcmp(argv[i], "--screenshot")
-            || !std::strncmp(argv[i], "--screenshot=", 13))
-            return true;
+        for (const char *option : options) {
+            const size_t n = std::strlen(option);
+            if (!std::strncmp(argv[i], option, n) && (argv[i][n] == '\0' || argv[i][n] == '='))
+                return true;
+        }
     }
     return false;
 }
@@ -31,9 +36,8 @@ bool wantsHeadless(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    // Printing the definition or rendering a screenshot needs no display.
     if (wantsHeadless(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-        && qEnvironmentVariableIsEmpty("DISPLAY"))
+        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
@@ -57,6 +61,8 @@ int main(int argc, char **argv)
         if (!session.start(&error))
             return fail(error);
         if (!options.scriptFile.isEmpty() && !session.runScript(options.scriptFile, &error))
+            return fail(error);
+        if (!options.saveSceneFile.isEmpty() && !session.saveScene(options.saveSceneFile, &error))
             return fail(error);
         if (!options.screenshotFile.isEmpty()) {
             if (!session.saveScreenshot(options.screenshotFile, &error))

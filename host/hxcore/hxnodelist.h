@@ -1,12 +1,12 @@
 #pragma once
 
 #include "hxglobal.h"
+// The meta-type of a list of node pointers needs the complete node class.
+#include "hxnode.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMetaType>
 #include <QtCore/QPointer>
-
-class HxNode;
 
 typedef QList<HxNode *> HxNodeList;
 
