@@ -22,12 +22,8 @@ private slots:
     void screenshot();
 
 private:
-    struct Result {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
-    Result run(const QStringList &arguments);
+    using Result = KorrinTest::HostRun;
+    Result run(const QStringList &arguments) { return KorrinTest::runHost(arguments, m_dir.path()); }
     QString writeFile(const QString &name, const QByteArray &contents);
 
     QTemporaryDir m_dir;
@@ -38,26 +34,6 @@ void tst_Host::initTestCase()
     KorrinTest::isolateSettings();
     QVERIFY(m_dir.isValid());
     QVERIFY(QFile::exists(KorrinTest::hostProgram()));
-}
-
-tst_Host::Result tst_Host::run(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-    process.setProcessEnvironment(env);
-    process.start(KorrinTest::hostProgram(), QStringList{QStringLiteral("--no-prompts")} + arguments);
-    Result r;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    r.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return r;
 }
 
 QString tst_Host::writeFile(const QString &name, const QByteArray &contents)

@@ -33,11 +33,8 @@ private slots:
     void unreadableSceneIsReported();
 
 private:
-    struct Result {
-        int exitCode = -1;
-        QString err;
-    };
-    Result run(const QStringList &arguments);
+    using Result = KorrinTest::HostRun;
+    Result run(const QStringList &arguments) { return KorrinTest::runHost(arguments, m_dir.path()); }
     void buildScene();
     // Pins, masses and stiffnesses of every bone as they act, and the pose.
     QStringList state(bool withMass) const;
@@ -46,25 +43,6 @@ private:
     HxApp *m_app = nullptr;
     HxScene *m_scene = nullptr;
 };
-
-tst_SceneRoundTrip::Result tst_SceneRoundTrip::run(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-    process.setProcessEnvironment(env);
-    process.start(KorrinTest::hostProgram(), QStringList{QStringLiteral("--no-prompts")} + arguments);
-    Result r;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    r.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return r;
-}
 
 void tst_SceneRoundTrip::initTestCase()
 {

@@ -14,7 +14,10 @@
 #include <hxscene.h>
 #include <hxuri.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
@@ -24,6 +27,32 @@
 #include <type_traits>
 
 namespace PaneTest {
+
+// Counts the events of one type that reach an object.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *target, int type) : m_type(type) { target->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    int m_type;
+};
+
+// Delivers what is posted, including what the delivery posts in turn.
+inline void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendPostedEvents();
+}
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,6 +1,7 @@
 // The pose pane on the shipped data: the demo suite and the demo figure
 // with its own base set, posed with the mouse from its Body template.
 
+#include "panefixture.h"
 #include "testsupport.h"
 
 #include "korrin.h"
@@ -43,13 +44,9 @@ private:
     HxKorrinPane *m_pane = nullptr;
 };
 
-namespace {
+using namespace PaneTest;
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::sendPostedEvents();
-}
+namespace {
 
 void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {

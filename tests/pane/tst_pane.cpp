@@ -32,32 +32,6 @@ using namespace PaneTest;
 
 namespace {
 
-// Counts the events of one type that reach an object.
-class EventCounter : public QObject
-{
-public:
-    EventCounter(QObject *target, int type) : m_type(type) { target->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-
-private:
-    int m_type;
-};
-
-// Delivers what is posted, including what the delivery posts in turn.
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::sendPostedEvents();
-}
-
 void follow(HxKorrinPane *pane, HxSkeleton *skeleton, HxNode *node)
 {
     QVERIFY(QMetaObject::invokeMethod(pane, "handleNodeSelectionChanged", Qt::DirectConnection,

@@ -29,12 +29,6 @@ using namespace PaneTest;
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::sendPostedEvents();
-}
-
 // A float property of the given limits, clamped or not, at value.
 HxFloatProperty *floatProperty(HxNode *owner, float min, float max, bool clamped, float value)
 {

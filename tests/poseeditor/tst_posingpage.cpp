@@ -31,30 +31,6 @@ using namespace PaneTest;
 
 namespace {
 
-class EventCounter : public QObject
-{
-public:
-    EventCounter(QObject *target, int type) : m_type(type) { target->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == m_type)
-            ++count;
-        return false;
-    }
-
-private:
-    int m_type;
-};
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::sendPostedEvents();
-}
-
 void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 class QTemporaryDir;
 
@@ -20,5 +21,14 @@ QString dataDir();
 QString hostProgram();
 // The folder of the broken test plug-ins, one sub-folder each.
 QString fixturesDir();
+
+// One run of the host program, offscreen and without prompts.
+struct HostRun
+{
+    int exitCode = -1; // -1: did not finish in time, -2: crashed
+    QString out;
+    QString err;
+};
+HostRun runHost(const QStringList &arguments, const QString &runtimeDir);
 
 } // namespace KorrinTest
