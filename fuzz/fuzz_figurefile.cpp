@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the figure-file reader: it must answer null with an
 // error or a figure, never crash, hang or leak.
+#include "qtjsonleak.h"
+
 #include <hxfigurefile.h>
 #include <hxskeleton.h>
 

@@ -6,6 +6,8 @@
 #include <hxscene.h>
 #include <hxscenefile.h>
 
+#include "qtjsonleak.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
@@ -16,15 +18,6 @@ namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
-
-// Qt 5.15's JSON parser loses a little memory on objects with a repeated
-// member name (outside our code, found by this target). Its frames carry no
-// names in a release build of Qt, so the suppression names the library: a
-// leak of an object our code makes still shows, by its own frames.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -24,8 +24,14 @@ for src in "${targets[@]}"; do
         cp -r "$root/fuzz/corpus/$name/." "$work/"
     fi
     echo "== $name"
-    "$build/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-15}" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 "$work"
-    rm -rf "$work"
+    artifacts="$(mktemp -d)"
+    if ! "$build/fuzz/$name" -max_total_time="${FUZZ_SECONDS:-15}" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts/" "$work"; then
+        echo "$name failed; the input that did it:" >&2
+        ls "$artifacts" >&2
+        for f in "$artifacts"/*; do [ -f "$f" ] && od -c "$f" | head -20 >&2; done
+        exit 1
+    fi
+    rm -rf "$work" "$artifacts"
 done
 echo "fuzzing finished"
