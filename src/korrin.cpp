@@ -1,5 +1,6 @@
 #include "korrin.h"
 
+#include "korrinactions.h"
 #include "korrinclassfactory.h"
 #include "korrinpane.h"
 #include "posingtool/hxeasyposedata.h"
@@ -106,6 +107,14 @@ private:
         // 9 HxExtraEasyPoseDataIO   17EFB5C3-E6E6-4E5E-9D99-D1138BB03354
         addFactory<HxKorrinPane>("HxKorrinPane*",
                                  HxGuid::fromString(QStringLiteral("A88B36C5-EE72-4634-818B-B3CABF75308F")));
+        addFactory<KorrinPaneAction>("KorrinPaneAction*",
+                                     HxGuid::fromString(QStringLiteral("A04487CA-560E-4FA7-94BC-E06A4CAEB722")));
+        addFactory<HxKorrinEditModeAction>(
+            "HxKorrinEditModeAction*", HxGuid::fromString(QStringLiteral("D017945E-AF7A-4A2B-B2D0-FF377F48078E")));
+        addFactory<KorrinPinAction>("KorrinPinAction*",
+                                    HxGuid::fromString(QStringLiteral("3AF0CAEA-65B8-415E-80D3-736C632D4DC9")));
+        addFactory<KorrinUnPinAction>("KorrinUnPinAction*",
+                                      HxGuid::fromString(QStringLiteral("38E6FE50-E5BE-44CE-A440-9033C3A0BC9B")));
         addFactory<HxEasyPoseData>("HxEasyPoseData*", HxGuid::fromLegacyClassID(2837));
         addFactory<HxExtraEasyPoseDataIO>("HxExtraEasyPoseDataIO*",
                                           HxGuid::fromString(QStringLiteral("17EFB5C3-E6E6-4E5E-9D99-D1138BB03354")));

@@ -73,6 +73,8 @@ struct Hx3DViewport::Private
     Navigation navigation = Navigation::None;
     Qt::MouseButton navigationButton = Qt::NoButton;
     QPoint lastPos;
+    // Buttons whose press the camera took: their release reaches no tool.
+    Qt::MouseButtons swallowed;
     // Hover cursors asked for during the current mouseOver dispatch.
     bool collectingCursors = false;
     bool cursorAsked = false;
@@ -95,11 +97,12 @@ Hx3DViewport::Hx3DViewport(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     // Hovering highlights what a click would pick.
     setMouseTracking(true);
-    setAutoBufferSwap(true);
 }
 
 Hx3DViewport::~Hx3DViewport()
 {
+    // Before the private part: the camera's signals reach the view.
+    delete d->camera;
     delete d;
 }
 
@@ -371,8 +374,10 @@ void Hx3DViewport::mousePressEvent(QMouseEvent *event)
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     event->accept();
-    if (d->navigation != Navigation::None)
+    if (d->navigation != Navigation::None) {
+        d->swallowed |= event->button();
         return;
+    }
     if (event->modifiers() & Qt::AltModifier) {
         switch (event->button()) {
         case Qt::LeftButton:
@@ -389,6 +394,7 @@ void Hx3DViewport::mousePressEvent(QMouseEvent *event)
         }
         if (d->navigation != Navigation::None) {
             d->navigationButton = event->button();
+            d->swallowed |= event->button();
             d->lastPos = event->pos();
             return;
         }
@@ -406,8 +412,10 @@ void Hx3DViewport::mousePressEvent(QMouseEvent *event)
 void Hx3DViewport::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
-    if (d->navigation != Navigation::None || (event->modifiers() & Qt::AltModifier))
+    if (d->navigation != Navigation::None || (event->modifiers() & Qt::AltModifier)) {
+        d->swallowed |= event->button();
         return;
+    }
     if (HxViewTool *tool = d->tool()) {
         if (isValid())
             makeCurrent();
@@ -464,13 +472,16 @@ void Hx3DViewport::mouseMoveEvent(QMouseEvent *event)
 void Hx3DViewport::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (d->navigation != Navigation::None) {
-        if (event->button() == d->navigationButton) {
-            d->navigation = Navigation::None;
-            d->navigationButton = Qt::NoButton;
-        }
+    if (d->navigation != Navigation::None && event->button() == d->navigationButton) {
+        d->navigation = Navigation::None;
+        d->navigationButton = Qt::NoButton;
+    }
+    if (d->swallowed & event->button()) {
+        d->swallowed &= ~Qt::MouseButtons(event->button());
         return;
     }
+    if (d->navigation != Navigation::None)
+        return;
     if (HxViewTool *tool = d->tool()) {
         if (isValid())
             makeCurrent();

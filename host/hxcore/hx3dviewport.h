@@ -28,7 +28,8 @@ class QCursor;
 // with the manager's getMouseModifier() of the event's modifiers (moves with
 // a button held to mouseMove, others to mouseOver), keys to keyPress /
 // keyRelease. The camera takes Alt + left drag (orbit), Alt + middle drag
-// (pan), Alt + right drag and the wheel (zoom); those reach no tool. A left
+// (pan), Alt + right drag and the wheel (zoom); those (and the release of
+// their button, and of an Alt double click) reach no tool. A left
 // press that the tool declines (or with no tool) selects the bone under the
 // mouse (selectNodeAt). The GL context is current while the tool handles a
 // mouse event, so GL queries there see this view.

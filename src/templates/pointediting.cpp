@@ -1,16 +1,78 @@
-// The editing operations of the four point kinds. Editing a point or one of
-// its controls runs the pose pane's point and control dialogs; while those
-// dialogs are not part of the library the edits change nothing and report
-// so. Clearing a control needs no dialog.
+// The editing operations of the four point kinds. Editing a point runs the
+// point dialog with the kind's options frame and writes back only what an
+// accepted dialog returns. Editing a control needs the control dialogs, which
+// are not part of the library yet: those edits change nothing and report so.
+
+#include "pointediting.h"
 
 #include "nodegrouppntdata.h"
 #include "nodepntdata.h"
 #include "propertypntdata.h"
 #include "templatepntdata.h"
 
-bool TemplatePntData::edit(const QSize &, const QPoint &)
+#include "korrin.h"
+#include "korrinpane.h"
+#include "selector/hxkorrinnodegrouppointoptionsframe.h"
+#include "selector/hxkorrinnodepointoptionsframe.h"
+#include "selector/hxkorrinpointdlg.h"
+#include "selector/hxkorrinpropertypointoptionsframe.h"
+#include "selector/hxkorrintemplatepointoptionsframe.h"
+
+#include <hxapp.h>
+#include <hxbone.h>
+#include <hxskeleton.h>
+
+HxNodeList getFigureNodes(HxNode *node)
 {
-    return false;
+    HxNodeList nodes;
+    if (!node)
+        return nodes;
+    nodes.append(node);
+    if (auto *skeleton = qobject_cast<HxSkeleton *>(node)) {
+        const QList<HxBone *> bones = skeleton->getAllBones();
+        for (HxBone *bone : bones)
+            nodes.append(bone);
+    }
+    return nodes;
+}
+
+namespace {
+
+QWidget *dialogParent()
+{
+    return hxApp ? hxApp->getDialogParent() : nullptr;
+}
+
+// Runs the point dialog over frame, which it takes; on acceptance stores the
+// label and position and lets readBack take the frame's values before the
+// dialog and its frame go.
+template<typename Frame, typename ReadBack>
+bool runPointDialog(BasePntData *point, Frame *frame, const QString &objectName, const QSize &templateSize,
+                    const QPoint &pos, ReadBack readBack)
+{
+    HxKorrinPointDlg dialog(point, frame, templateSize, pos, dialogParent());
+    dialog.setObjectName(objectName);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    point->label = dialog.getPointLabel();
+    point->position = QPoint(dialog.getXPosition(), dialog.getYPosition());
+    readBack(frame);
+    return true;
+}
+
+HxSkeleton *paneSkeleton()
+{
+    return posePaneInstance ? posePaneInstance->getSelectedSkeleton() : nullptr;
+}
+
+} // namespace
+
+bool TemplatePntData::edit(const QSize &templateSize, const QPoint &pos)
+{
+    auto *frame = new HxKorrinTemplatePointOptionsFrame(this);
+    frame->setTemplateLabel(targetLabel);
+    return runPointDialog(this, frame, QStringLiteral("KorrinTemplatePointDlg"), templateSize, pos,
+                          [this](HxKorrinTemplatePointOptionsFrame *f) { targetLabel = f->getTemplateLabel(); });
 }
 
 bool TemplatePntData::editControl(int, HxNode *)
@@ -23,9 +85,22 @@ bool TemplatePntData::clearControl(int)
     return false;
 }
 
-bool NodePntData::edit(const QSize &, const QPoint &)
+bool NodePntData::edit(const QSize &templateSize, const QPoint &pos)
 {
-    return false;
+    auto *frame = new HxKorrinNodePointOptionsFrame(this);
+    if (HxNode *bound = node.data()) {
+        auto *bone = qobject_cast<HxBone *>(bound);
+        frame->setNodes(bone && bone->getSkeleton() ? getFigureNodes(bone->getSkeleton()) : HxNodeList{bound});
+        frame->setSelectedNode(bound);
+    }
+    // The controls keep their property names; the picture widget resolves
+    // them on the new node when it makes the point current again.
+    return runPointDialog(this, frame, QStringLiteral("KorrinNodePointDlg"), templateSize, pos,
+                          [this](HxKorrinNodePointOptionsFrame *f) {
+                              HxNode *chosen = f->getSelectedNode();
+                              node = chosen;
+                              nodeName = getNodeLabel(chosen);
+                          });
 }
 
 bool NodePntData::editControl(int, HxNode *)
@@ -45,9 +120,35 @@ bool NodePntData::clearControl(int m)
     return true;
 }
 
-bool NodeGroupPntData::edit(const QSize &, const QPoint &)
+bool NodeGroupPntData::edit(const QSize &templateSize, const QPoint &pos)
 {
-    return false;
+    auto *frame = new HxKorrinNodeGroupPointOptionsFrame(this);
+    frame->setNodes(getFigureNodes(paneSkeleton()));
+    return runPointDialog(this, frame, QStringLiteral("KorrinNodeGroupPointDlg"), templateSize, pos,
+                          [this](HxKorrinNodeGroupPointOptionsFrame *f) {
+                              QStringList labels = f->getNodeLabels();
+                              // Members still listed keep their controls and
+                              // order; a name listed twice collapses to one.
+                              const NodeBaseList current = members;
+                              for (const RefPtr<NodeBaseData> &member : current) {
+                                  if (labels.contains(member->nodeName, Qt::CaseSensitive))
+                                      labels.removeAll(member->nodeName);
+                                  else
+                                      members.removeOne(member);
+                              }
+                              HxSkeleton *skeleton = paneSkeleton();
+                              for (const QString &name : qAsConst(labels)) {
+                                  RefPtr<NodeBaseData> member(new NodeBaseData);
+                                  member->nodeName = name;
+                                  if (skeleton) {
+                                      if (name.compare(QLatin1String("Figure"), Qt::CaseInsensitive) == 0)
+                                          member->node = skeleton;
+                                      else
+                                          member->node = skeleton->findBoneByLabel(name);
+                                  }
+                                  members.append(member);
+                              }
+                          });
 }
 
 bool NodeGroupPntData::editControl(int, HxNode *)
@@ -72,9 +173,11 @@ bool NodeGroupPntData::clearControl(int m)
     return cleared;
 }
 
-bool PropertyPntData::edit(const QSize &, const QPoint &)
+bool PropertyPntData::edit(const QSize &templateSize, const QPoint &pos)
 {
-    return false;
+    auto *frame = new HxKorrinPropertyPointOptionsFrame(this);
+    return runPointDialog(this, frame, QStringLiteral("KorrinPropertyPointDlg"), templateSize, pos,
+                          [](HxKorrinPropertyPointOptionsFrame *) {});
 }
 
 bool PropertyPntData::editControl(int, HxNode *)

@@ -5,6 +5,7 @@
 #include "viewportsetup.h"
 
 #include "testsupport.h"
+#include "gltestsupport.h"
 
 #include <hx3dviewport.h>
 #include <hxactionmgr.h>
@@ -65,6 +66,7 @@ void TestGLViewportSetup::viewportTakesTheCentre()
 
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    KorrinTest::keepGLDriversLoaded();
     view->frameScene();
     // Framed: the whole figure lies inside the view.
     for (HxBone *bone : figure->getAllBones()) {

@@ -2,6 +2,8 @@
 // matrices tools find inside draw(), and hit points measured against what
 // GL projects.
 
+#include "gltestsupport.h"
+
 #include <hx3dviewport.h>
 #include <hxbone.h>
 #include <hxcamera.h>
@@ -141,6 +143,7 @@ void TestGLViewport::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
     QVERIFY(m_view->isValid());
     paintOnce();
+    KorrinTest::keepGLDriversLoaded();
 }
 
 void TestGLViewport::cleanup()

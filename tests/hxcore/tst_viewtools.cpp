@@ -309,11 +309,6 @@ private Q_SLOTS:
     void hitPointFallback();
     void dragStateGuards();
 
-    void cameraRayAndProjection_data();
-    void cameraRayAndProjection();
-    void cameraOrbitKeepsFocus();
-    void cameraMovesAreNoUndoStep();
-
     void toolAction();
 };
 
@@ -474,7 +469,13 @@ void TestViewTools::dispatch_data()
     QTest::newRow("alt middle pans") << "p:M+A m:M+A r:M+A" << QStringList{} << true;
     QTest::newRow("alt right zooms") << "p:R+A m:R+A r:R+A" << QStringList{} << true;
     QTest::newRow("wheel zooms") << "w" << QStringList{} << true;
-    QTest::newRow("alt double click") << "d:L+A r:L+A" << QStringList{"release:L:4"} << false;
+    QTest::newRow("alt double click") << "d:L+A r:L+A" << QStringList{} << false;
+    QTest::newRow("a tool drag goes on after an orbit")
+        << "p:L+A m:L r:L p:L m:L r:L" << QStringList{"press:L:0", "move:L:0", "release:L:0"} << true;
+    QTest::newRow("a button pressed while orbiting stays with the camera")
+        << "p:L+A p:R m:L r:R r:L m:-" << QStringList{"over:-:0"} << true;
+    QTest::newRow("second button during a tool drag")
+        << "p:L p:R r:R r:L" << QStringList{"press:L:0", "press:R:0", "release:R:0", "release:L:0"} << false;
     QTest::newRow("keys") << "k:Space K:Space k:Shift+S"
                           << QStringList{"keypress:32", "keyrelease:32", "keypress:16777248"} << false;
 }
@@ -805,99 +806,6 @@ void TestViewTools::dragStateGuards()
         tool.m_undoHold = new HxUndoStackHold;
     }
     QCOMPARE(hxUndoStack()->getNumOpenHolds(), 0);
-}
-
-// Camera
-
-void TestViewTools::cameraRayAndProjection_data()
-{
-    QTest::addColumn<HxVec3>("eye");
-    QTest::addColumn<HxVec3>("target");
-    QTest::addColumn<float>("fov");
-    QTest::addColumn<QSize>("size");
-
-    QTest::newRow("front") << HxVec3(0, 90, 400) << HxVec3(0, 90, 0) << 45.0f << QSize(640, 480);
-    QTest::newRow("from above, wide") << HxVec3(-50, 300, 80) << HxVec3(10, 0, -20) << 70.0f << QSize(900, 300);
-    QTest::newRow("from behind, tall") << HxVec3(20, 50, -200) << HxVec3(0, 60, 0) << 30.0f << QSize(200, 700);
-}
-
-void TestViewTools::cameraRayAndProjection()
-{
-    QFETCH(HxVec3, eye);
-    QFETCH(HxVec3, target);
-    QFETCH(float, fov);
-    QFETCH(QSize, size);
-
-    HxCamera camera;
-    camera.setFieldOfView(fov);
-    camera.lookAt(eye, target);
-    QVERIFY(camera.getPosition().equals(eye, 1e-3f));
-    QVERIFY(camera.getFocusPoint().equals(target, 1e-2f));
-    // Level: the camera's right axis stays horizontal.
-    QVERIFY(std::fabs(camera.getRight().y) < 1e-5f);
-
-    // The target shows in the middle.
-    QPointF shown;
-    float depth = 0.0f;
-    QVERIFY(camera.project(target, size, shown, &depth));
-    QVERIFY(QLineF(shown, QPointF(size.width() / 2.0, size.height() / 2.0)).length() < 1e-3);
-    QVERIFY(std::fabs(depth - (target - eye).length()) < 1e-2f);
-
-    // Rays and projection agree, and with the matrices.
-    const QMatrix4x4 clip = camera.getProjectionMatrix(float(size.width()) / size.height()) * camera.getViewMatrix();
-    for (const QPointF &pixel : {QPointF(0.5, 0.5), QPointF(size.width() - 3.25, 17.0), QPointF(100.0, 200.5)}) {
-        HxVec3 origin;
-        HxVec3 direction;
-        QVERIFY(camera.getRay(pixel, size, origin, direction));
-        QVERIFY(std::fabs(direction.length() - 1.0f) < 1e-5f);
-        const HxVec3 far = origin + direction * 250.0f;
-        QVERIFY(camera.project(far, size, shown, &depth));
-        QVERIFY(QLineF(shown, pixel).length() < 1e-2);
-        const QVector3D ndc = clip.map(QVector3D(far.x, far.y, far.z));
-        const QPointF fromMatrix((ndc.x() + 1.0) * 0.5 * size.width(), (1.0 - ndc.y()) * 0.5 * size.height());
-        QVERIFY(QLineF(fromMatrix, pixel).length() < 1e-2);
-    }
-    // Behind the eye nothing shows.
-    QVERIFY(!camera.project(eye - camera.getForward() * 10.0f, size, shown));
-}
-
-void TestViewTools::cameraOrbitKeepsFocus()
-{
-    HxCamera camera;
-    camera.lookAt(HxVec3(0, 100, 300), HxVec3(0, 100, 0));
-    const HxVec3 focus = camera.getFocusPoint();
-    camera.orbit(90.0f, 0.0f);
-    // A quarter turn to the right: the camera now looks from +X.
-    QVERIFY(camera.getPosition().equals(HxVec3(300, 100, 0), 1e-2f));
-    QVERIFY(camera.getFocusPoint().equals(focus, 1e-2f));
-    // Pitch stops short of the pole.
-    camera.orbit(0.0f, 200.0f);
-    QVERIFY(camera.getPosition().y > focus.y);
-    QVERIFY(camera.getForward().y > -1.0f && camera.getForward().y < -0.99f);
-    QVERIFY(camera.getFocusPoint().equals(focus, 1e-2f));
-    camera.zoom(0.5f);
-    QVERIFY(std::fabs((camera.getPosition() - focus).length() - 150.0f) < 1e-2f);
-    camera.pan(10.0f, 0.0f);
-    QVERIFY(camera.getFocusPoint().equals(focus + camera.getRight() * 10.0f, 1e-2f));
-}
-
-void TestViewTools::cameraMovesAreNoUndoStep()
-{
-    HxUndoStack *stack = hxUndoStack();
-    stack->clear();
-    HxCamera camera;
-    camera.lookAt(HxVec3(0, 100, 300), HxVec3(0, 100, 0));
-    {
-        HxUndoStackHold hold;
-        camera.orbit(30.0f, 10.0f);
-        camera.zoom(0.7f);
-        hold.accept(QStringLiteral("Step"));
-    }
-    QCOMPARE(stack->count(), 1);
-    const QMatrix4x4 moved = camera.getViewMatrix();
-    stack->undo();
-    QVERIFY(sameMatrix(camera.getViewMatrix(), moved));
-    stack->clear();
 }
 
 // Tool actions

@@ -1,0 +1,160 @@
+#include "korrinactions.h"
+
+#include "korrin.h"
+#include "korrinpane.h"
+
+#if __has_include("posingtool/hxeasyposingtool.h")
+#include "posingtool/hxeasyposingtool.h"
+#define KORRIN_HAS_POSING_TOOL 1
+#endif
+
+#include <hxapp.h>
+#include <hxmainwindow.h>
+#include <hxpanemgr.h>
+#include <hxviewport.h>
+#include <hxviewportmgr.h>
+
+#include <QtCore/QPointer>
+
+namespace {
+
+// The pane the edit-mode action works on; guarded, so a pane that goes is
+// looked up again.
+QPointer<HxKorrinPane> editModeActionPane;
+
+HxMainWindow *mainWindow()
+{
+    return hxApp ? hxApp->getInterface() : nullptr;
+}
+
+enum class PinCommand { Toggle, UnpinAll };
+
+// The pin commands belong to the posing tool; from the pane's menu they act
+// only while that tool is the one the viewports hand their input to.
+void runPinCommand(PinCommand command)
+{
+#ifdef KORRIN_HAS_POSING_TOOL
+    HxEasyPosingTool *tool = posingToolInstance;
+    if (!tool)
+        return;
+    HxMainWindow *window = mainWindow();
+    HxViewportMgr *manager = window ? window->getViewportMgr() : nullptr;
+    if (!manager || manager->getActiveTool() != tool)
+        return;
+    HxViewport *active = manager->getActiveViewport();
+    Hx3DViewport *viewport = active ? active->get3DViewport() : nullptr;
+    if (command == PinCommand::Toggle)
+        tool->togglePinsOnSelection(viewport);
+    else
+        tool->unpinAllBones(viewport);
+#else
+    Q_UNUSED(command);
+#endif
+}
+
+} // namespace
+
+HxKorrinPane *findKorrinPane()
+{
+    if (editModeActionPane)
+        return editModeActionPane;
+    HxMainWindow *window = mainWindow();
+    HxPaneMgr *panes = window ? window->getPaneMgr() : nullptr;
+    HxPane *pane = panes ? panes->findPane(QStringLiteral("HxKorrinPane")) : nullptr;
+    editModeActionPane = qobject_cast<HxKorrinPane *>(pane);
+    return editModeActionPane;
+}
+
+// Base
+
+HxKorrinBaseAction::HxKorrinBaseAction(const QString &text, const QString &description, QObject *parent)
+    : HxAction(text, description, parent)
+{
+    setObjectName(QStringLiteral("HxKorrinBaseAction"));
+}
+
+HxKorrinBaseAction::~HxKorrinBaseAction() = default;
+
+QString HxKorrinBaseAction::getActionGroup() const
+{
+    return tr("Korrin");
+}
+
+// Edit mode
+
+HxKorrinEditModeAction::HxKorrinEditModeAction(QObject *parent)
+    : HxKorrinBaseAction(tr("Edit Mode"), tr("Toggles whether or not the Korrin pane is in edit mode."), parent)
+{
+    setObjectName(QStringLiteral("HxKorrinEditModeAction"));
+    setCheckable(true);
+}
+
+HxKorrinEditModeAction::~HxKorrinEditModeAction() = default;
+
+void HxKorrinEditModeAction::init()
+{
+    if (HxKorrinPane *pane = findKorrinPane()) {
+        connect(pane, &HxKorrinPane::editModeChanged, this, &QAction::setChecked, Qt::UniqueConnection);
+        setChecked(pane->getEditMode());
+    } else {
+        KORRIN_WARNING(QStringLiteral("No HxKorrinPane instance could be found in HxKorrinEditModeAction::init()"));
+    }
+    HxKorrinBaseAction::init();
+}
+
+void HxKorrinEditModeAction::executeAction()
+{
+    HxKorrinPane *pane = findKorrinPane();
+    if (!pane) {
+        KORRIN_WARNING(
+            QStringLiteral("No HxKorrinPane instance could be found in HxKorrinEditModeAction::executeAction()"));
+        return;
+    }
+    pane->toggleEditMode();
+}
+
+// Pins
+
+KorrinPinAction::KorrinPinAction(QObject *parent)
+    : HxKorrinBaseAction(tr("Toggle Pins"), tr("Toggle the pins of all selected figure nodes."), parent)
+{
+    setObjectName(QStringLiteral("KorrinPinAction"));
+}
+
+KorrinPinAction::~KorrinPinAction() = default;
+
+QString KorrinPinAction::getDefaultMenuPath() const
+{
+    return QStringLiteral("HxKorrinPane::") + tr("Swayle");
+}
+
+void KorrinPinAction::executeAction()
+{
+    runPinCommand(PinCommand::Toggle);
+}
+
+KorrinUnPinAction::KorrinUnPinAction(QObject *parent)
+    : HxKorrinBaseAction(tr("Clear Pins"), tr("Remove all the pins of the selected figure."), parent)
+{
+    setObjectName(QStringLiteral("KorrinUnPinAction"));
+}
+
+KorrinUnPinAction::~KorrinUnPinAction() = default;
+
+QString KorrinUnPinAction::getDefaultMenuPath() const
+{
+    return QStringLiteral("HxKorrinPane::") + tr("Swayle");
+}
+
+void KorrinUnPinAction::executeAction()
+{
+    runPinCommand(PinCommand::UnpinAll);
+}
+
+// Pane
+
+KorrinPaneAction::KorrinPaneAction(QObject *parent) : HxPaneAction(QStringLiteral("HxKorrinPane"), parent)
+{
+}
+
+KorrinPaneAction::~KorrinPaneAction() = default;
