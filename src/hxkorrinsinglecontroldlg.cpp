@@ -24,11 +24,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The size shown while a control has none.
-const int unsetSizeShown = 300;
-
 QStringList nodeControlKeys()
 {
     QStringList keys;
@@ -39,6 +34,11 @@ QStringList nodeControlKeys()
     }
     return keys;
 }
+
+namespace {
+
+// The size shown while a control has none.
+const int unsetSizeShown = 300;
 
 void settle()
 {
@@ -92,9 +92,8 @@ HxKorrinSingleControlDlg::HxKorrinSingleControlDlg(BasePntData *point, int contr
         grids.append(grid);
         return group;
     };
-    // Rows go into the grid of the group made last, except where target says.
-    QGridLayout *target = nullptr;
-    auto grid = [&]() { return target ? target : grids.last(); };
+    // Rows go into the grid of the group made last.
+    auto grid = [&]() { return grids.last(); };
     auto addCaption = [&](int row, const QString &name, const QString &text) {
         auto *label = new QLabel(text);
         label->setObjectName(prefix + name);

@@ -3,10 +3,16 @@
 #include <hxbasicdialog.h>
 #include <hxnodelist.h>
 
+#include <QtCore/QStringList>
+
 class BasePntData;
 class HxNode;
 class HxNumericProperty;
 class HxProperty;
+
+// The channel keys the control dialogs offer for a node, in groups of
+// rotation, translation and scale divided by "-".
+QStringList nodeControlKeys();
 
 // Maps one mouse control of a node point or a property point: the property
 // it drives, its direction and its size in pixels.

@@ -4,6 +4,8 @@
 #include "korrinclassfactory.h"
 #include "korrinpane.h"
 #include "posingtool/hxeasyposedata.h"
+#include "posingtool/hxeasyposingtool.h"
+#include "posingtool/hxeasyposingtoolaction.h"
 #include "posingtool/hxextraeasyposedataio.h"
 #include "posingtool/sharedphysicsworld.h"
 #include "templates/templatekeys.h"
@@ -115,6 +117,10 @@ private:
                                     HxGuid::fromString(QStringLiteral("3AF0CAEA-65B8-415E-80D3-736C632D4DC9")));
         addFactory<KorrinUnPinAction>("KorrinUnPinAction*",
                                       HxGuid::fromString(QStringLiteral("38E6FE50-E5BE-44CE-A440-9033C3A0BC9B")));
+        addFactory<HxEasyPosingTool>("HxEasyPosingTool*",
+                                     HxGuid::fromString(QStringLiteral("75EA195C-8BB1-4B3D-86C5-E9279E293717")));
+        addFactory<HxEasyPosingToolAction>(
+            "HxEasyPosingToolAction*", HxGuid::fromString(QStringLiteral("05273A13-438E-4F0B-A270-80ABF6EFBA25")));
         addFactory<HxEasyPoseData>("HxEasyPoseData*", HxGuid::fromLegacyClassID(2837));
         addFactory<HxExtraEasyPoseDataIO>("HxExtraEasyPoseDataIO*",
                                           HxGuid::fromString(QStringLiteral("17EFB5C3-E6E6-4E5E-9D99-D1138BB03354")));

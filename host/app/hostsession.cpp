@@ -2,6 +2,7 @@
 
 #include "hostscriptapi.h"
 #include "pluginloader.h"
+#include "viewportsetup.h"
 #if __has_include("sceneview.h") && __has_include("nodelist.h") && __has_include(<hxfigurefile.h>)
 #include "nodelist.h"
 #include "sceneview.h"
@@ -143,6 +144,8 @@ void HostSession::buildWindow()
     m_window->addPaneDock(nodes, tr("Scene"), Qt::LeftDockWidgetArea);
 #endif
 
+    installViewport(m_window, m_viewportMgr, m_actionMgr);
+
     QMenu *edit = m_window->getEditMenu();
     QAction *undo = hxUndoStack()->createUndoAction(m_window, tr("&Undo"));
     undo->setShortcut(QKeySequence::Undo);
@@ -180,6 +183,8 @@ void HostSession::createPluginObjects()
         if (pane && !m_paneMgr->addPane(pane))
             delete pane;
     }
+    // Tools before the actions that make them active.
+    installPluginTools(m_viewportMgr, factories);
     for (HxClassFactory *factory : factories) {
         const QMetaObject *meta = factory->getMetaObject();
         if (!meta || !meta->inherits(&HxAction::staticMetaObject))
@@ -271,7 +276,7 @@ bool HostSession::saveScreenshot(const QString &file, QString *error)
     // Panes refresh through posted events, some of which post again.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    if (!m_window->grab().save(file, "PNG")) {
+    if (!grabWithViewports(m_window).save(file, "PNG")) {
         *error = QStringLiteral("cannot write screenshot %1").arg(file);
         return false;
     }

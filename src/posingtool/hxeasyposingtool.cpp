@@ -2,6 +2,7 @@
 
 #include "hxeasyposingtool.h"
 
+#include "builtinmesh.h"
 #include "epposedatacommands.h"
 #include "korrin.h"
 #include "stiffness/epdynamicsdata.h"
@@ -32,6 +33,8 @@ HxEasyPosingTool::HxEasyPosingTool()
     stylize();
     if (hxApp)
         connect(hxApp, &HxApp::styleChanged, this, &HxEasyPosingTool::stylize);
+    if (!pinMesh)
+        pinMesh = findBuiltInMesh("PinAvatar");
     ensureSharedDynamicsData();
     posingToolInstance = this;
 }
@@ -294,6 +297,7 @@ void HxEasyPosingTool::afterPinChanges(Hx3DViewport *viewport)
     repaintOptionsPane();
 }
 
-void HxEasyPosingTool::draw(const HxDrawStyle &, Hx3DViewport *)
+void HxEasyPosingTool::draw(const HxDrawStyle &style, Hx3DViewport *viewport)
 {
+    drawPinsAndGizmo(style, viewport);
 }

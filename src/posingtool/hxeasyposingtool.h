@@ -23,6 +23,10 @@ class QWidget;
 // limits and whose motors resist with the bones' stiffness; a drag pulls the
 // dragged bone's body towards the mouse, steps the shared physics world and
 // writes the solved rotations back to the figure, one undo step per drag.
+// The world length that N window pixels span at the point, under the current
+// GL matrices and viewport; 0 when the point does not project.
+float worldLengthOfPixels(float pixels, const HxVec3 &point);
+
 class HxEasyPosingTool : public HxTransformTool
 {
     Q_OBJECT
@@ -50,6 +54,17 @@ public:
     void unpinAllBones(Hx3DViewport *viewport);
 
     void setGizmoMode(Hx3DViewport *viewport, int mode);
+
+    // Drawing: pins on the pinned bones (and on the bones a pinned parent
+    // holds), dashed boxes round pinned bones, and the gizmo at the selected
+    // bone's drag point, also in the pick pass in colours (part, 0, 128).
+    virtual void drawPinsAndGizmo(const HxDrawStyle &style, Hx3DViewport *viewport);
+    void drawPins(Hx3DViewport *viewport);
+    void drawPin(Hx3DViewport *viewport, HxNode *bone, bool highlight);
+    void drawPinBox(Hx3DViewport *viewport, HxNode *bone, bool highlight);
+    void drawTransformGizmo(const HxDrawStyle &style, Hx3DViewport *viewport);
+    void drawGizmoArrow(int axis, float size);
+    void drawGizmoPlane(int axis, float length, bool outlineOnly);
 
     // The rig.
     // Rebuilds the rig over the bone's skeleton unless it holds it already.

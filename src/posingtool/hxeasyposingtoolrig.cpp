@@ -329,10 +329,15 @@ void HxEasyPosingTool::applyJointParams(int index, bool initial)
     const float stiffness = boneStiffness(r->bone);
     updateMotorAngles(index, initial);
 
+    // The engine counts a joint angle positive when the first body turns
+    // about the axis against the second, the opposite of how the angles and
+    // stops here are measured (the second body's turn against the first).
+    // Its axes are therefore the bone's axes reversed; with the bone's own
+    // axes every stop would push further past itself.
     const HxQuat frame = r->bone->getOrientation(false) * r->bone->getWSRot();
     HxVec3 axes[3];
     for (int axis = 0; axis < 3; ++axis)
-        axes[axis] = frame.multVec(HxVec3::axis(axis));
+        axes[axis] = -frame.multVec(HxVec3::axis(axis));
 
     if (r->motor) {
         dJointAttach(r->motor, parent->body, r->body);

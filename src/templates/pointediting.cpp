@@ -1,7 +1,7 @@
 // The editing operations of the four point kinds. Editing a point runs the
 // point dialog with the kind's options frame and writes back only what an
-// accepted dialog returns. Editing a control needs the control dialogs, which
-// are not part of the library yet: those edits change nothing and report so.
+// accepted dialog returns. A node or property point's control is edited in
+// the single-control dialog, a node group's in the multi-control dialog.
 
 #include "pointediting.h"
 
@@ -11,6 +11,8 @@
 #include "templatepntdata.h"
 
 #include "korrin.h"
+#include "hxkorrinmulticontroldlg.h"
+#include "hxkorrinsinglecontroldlg.h"
 #include "korrinpane.h"
 #include "selector/hxkorrinnodegrouppointoptionsframe.h"
 #include "selector/hxkorrinnodepointoptionsframe.h"
@@ -20,7 +22,13 @@
 
 #include <hxapp.h>
 #include <hxbone.h>
+#include <hxfloatproperty.h>
+#include <hxnumericproperty.h>
+#include <hxpropertyhelper.h>
+#include <hxscene.h>
 #include <hxskeleton.h>
+
+#include <algorithm>
 
 HxNodeList getFigureNodes(HxNode *node)
 {
@@ -58,6 +66,13 @@ bool runPointDialog(BasePntData *point, Frame *frame, const QString &objectName,
     point->position = QPoint(dialog.getXPosition(), dialog.getYPosition());
     readBack(frame);
     return true;
+}
+
+// A size below -1 from a control dialog stands for its magnitude; -1 means
+// not set.
+int sizeRule(int size)
+{
+    return size < -1 ? std::max(-size, 1) : size;
 }
 
 HxSkeleton *paneSkeleton()
@@ -103,9 +118,30 @@ bool NodePntData::edit(const QSize &templateSize, const QPoint &pos)
                           });
 }
 
-bool NodePntData::editControl(int, HxNode *)
+bool NodePntData::editControl(int m, HxNode *)
 {
-    return false;
+    // The point's own node is the only choice: its controls are its channels.
+    HxKorrinSingleControlDlg dialog(this, m, dialogParent());
+    HxNode *bound = node.data();
+    dialog.setNodes(HxNodeList{bound});
+    dialog.setSelectedNode(bound);
+    const bool valid = MouseControl::isValid(m);
+    if (valid) {
+        const NodeControl &c = control(m);
+        dialog.setSelectedProperty(findProperty(c.propertyName));
+        dialog.setLabel(c.propertyName);
+        dialog.setPositive(c.positive);
+        dialog.setSize(c.size);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (valid) {
+        NodeControl &c = control(m);
+        c.propertyName = dialog.getLabel();
+        c.positive = dialog.isPositive();
+        c.size = sizeRule(dialog.getSize());
+    }
+    return true;
 }
 
 bool NodePntData::clearControl(int m)
@@ -151,9 +187,38 @@ bool NodeGroupPntData::edit(const QSize &templateSize, const QPoint &pos)
                           });
 }
 
-bool NodeGroupPntData::editControl(int, HxNode *)
+bool NodeGroupPntData::editControl(int m, HxNode *node)
 {
-    return false;
+    const bool valid = MouseControl::isValid(m);
+    HxKorrinMultiControlDlg dialog(this, m, dialogParent());
+    if (valid)
+        dialog.setGroupLabel(controlLabels[m - 1]);
+    dialog.setNodes(getFigureNodes(node));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!valid)
+        return true;
+    controlLabels[m - 1] = dialog.getGroupLabel();
+    for (int i = 0; i < dialog.getItemCount(); ++i) {
+        QString nodeLabel;
+        QString key;
+        bool positive = true;
+        int size = -1;
+        // A row that cannot be read names no member.
+        if (!dialog.getItem(i, nodeLabel, key, positive, size))
+            continue;
+        size = sizeRule(size);
+        for (const RefPtr<NodeBaseData> &member : qAsConst(members)) {
+            if (member->nodeName.compare(nodeLabel, Qt::CaseInsensitive) != 0)
+                continue;
+            NodeControl &c = member->control(m);
+            c.propertyName = key;
+            c.positive = positive;
+            c.size = size;
+            break;
+        }
+    }
+    return true;
 }
 
 bool NodeGroupPntData::clearControl(int m)
@@ -180,9 +245,35 @@ bool PropertyPntData::edit(const QSize &templateSize, const QPoint &pos)
                           [](HxKorrinPropertyPointOptionsFrame *) {});
 }
 
-bool PropertyPntData::editControl(int, HxNode *)
+bool PropertyPntData::editControl(int m, HxNode *node)
 {
-    return false;
+    HxKorrinSingleControlDlg dialog(this, m, dialogParent());
+    dialog.setNodes(getFigureNodes(node));
+    const bool valid = MouseControl::isValid(m);
+    if (valid) {
+        const PropertyControl &c = control(m);
+        HxNode *shown = c.property ? HxPropertyHelper::getDisplayNode(c.property.data()) : nullptr;
+        if (!shown && hxScene)
+            shown = hxScene->getPrimarySelection();
+        dialog.setSelectedNode(shown);
+        dialog.setSelectedProperty(c.property.data());
+        dialog.setLabel(controlLabels[m - 1]);
+        dialog.setPositive(c.positive);
+        dialog.setSize(c.size);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (valid) {
+        HxNumericProperty *property = dialog.getSelectedProperty();
+        PropertyControl &c = control(m);
+        controlLabels[m - 1] = dialog.getLabel();
+        c.nodeLabel = getNodeLabel(dialog.getSelectedNode());
+        c.propertyName = HxPropertyHelper::getInternalName(property);
+        c.positive = dialog.isPositive();
+        c.size = sizeRule(dialog.getSize());
+        c.property = property;
+    }
+    return true;
 }
 
 bool PropertyPntData::clearControl(int m)

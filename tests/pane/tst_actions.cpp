@@ -551,9 +551,7 @@ void tst_Actions::pinActionsFollowActiveTool()
 
     m_viewports->setActiveTool(tool);
     QCOMPARE(m_viewports->getActiveTool(), static_cast<HxViewTool *>(tool));
-    qDebug() << "before" << head->pin << hand->pin << otherChest->pin << m_scene->getSelectedNodes().size();
     pin->trigger();
-    qDebug() << "after" << head->pin << hand->pin << otherChest->pin;
     QVERIFY(!head->pin && hand->pin && otherChest->pin);
     unpin->trigger();
     QVERIFY(!head->pin && !hand->pin && !otherChest->pin);

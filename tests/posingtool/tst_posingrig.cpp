@@ -46,6 +46,8 @@ private slots:
     void motorAxisOrder_data();
     void motorAxisOrder();
     void bodyFollowsTheBone();
+    void stopsTurnTheBodyBack_data();
+    void stopsTurnTheBodyBack();
 
     void chainWithoutPins();
     void chainOfTheRootRecord();
@@ -278,7 +280,7 @@ void tst_PosingRig::jointFromLimits()
 
 void tst_PosingRig::hingeStopsComeFromTheFreeAxis()
 {
-    const AxisLimits limits[3] = {{true, 0, 0}, {true, -20, 60}, {true, 5, 5}};
+    const AxisLimits limits[3] = {{true, 0, 0}, {true, -20, 60}, {true, 0, 0}};
     m_figure = makeArm(limits);
     m_tool = new HxEasyPosingTool;
     m_tool->selectSkeleton(bone(QStringLiteral("Lower")));
@@ -337,6 +339,54 @@ void tst_PosingRig::bodyFollowsTheBone()
     m_tool->relativeRotation(i).getValue(forearm->getRotationOrder(), euler);
     QVERIFY((r->angleReference + euler).length() < 1e-5f);
     QVERIFY(qAbs(qAbs(euler.x) - qDegreesToRadians(25.0f)) < 1e-3f);
+}
+
+void tst_PosingRig::stopsTurnTheBodyBack_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<float>("spin");
+    QTest::newRow("past the upper limit about X") << 0 << 3.0f;
+    QTest::newRow("past the lower limit about X") << 0 << -3.0f;
+    QTest::newRow("past a limit about Z") << 2 << 3.0f;
+}
+
+// A forearm spun far past its limits comes back inside them once the motor
+// is refreshed as the drag does after every step.
+void tst_PosingRig::stopsTurnTheBodyBack()
+{
+    QFETCH(int, axis);
+    QFETCH(float, spin);
+    const AxisLimits limits[3] = {{true, -20, 20}, {true, -20, 20}, {true, -20, 20}};
+    m_figure = makeArm(limits);
+    m_tool = new HxEasyPosingTool;
+    m_tool->selectSkeleton(bone(QStringLiteral("Lower")));
+    const EpBodyData *upper = m_tool->bodies[0];
+    const EpBodyData *lower = m_tool->bodies[1];
+    QVERIFY(lower->motor);
+    // The upper arm held in place, the forearm turned well past 20 degrees.
+    dJointID hold = dJointCreateFixed(sharedPhysicsWorld, nullptr);
+    dJointAttach(hold, upper->body, nullptr);
+    dJointSetFixed(hold);
+    dWorldSetERP(sharedPhysicsWorld, 0.5);
+    dWorldSetCFM(sharedPhysicsWorld, 0.0001);
+    HxVec3 w;
+    w[axis] = spin;
+    dBodySetAngularVel(lower->body, w.x, w.y, w.z);
+    for (int step = 0; step < 5; ++step) {
+        dWorldStep(sharedPhysicsWorld, 0.15);
+        m_tool->applyJointParams(1, false);
+    }
+    dBodySetAngularVel(lower->body, 0, 0, 0);
+    for (int step = 0; step < 60; ++step) {
+        dWorldStep(sharedPhysicsWorld, 0.15);
+        m_tool->applyJointParams(1, false);
+    }
+    dJointDestroy(hold);
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(lower->motorAngles[k] >= lower->lowerLimits[k] - 0.05f
+                     && lower->motorAngles[k] <= lower->upperLimits[k] + 0.05f,
+                 qPrintable(QStringLiteral("axis %1: %2").arg(k).arg(lower->motorAngles[k])));
+    }
 }
 
 void tst_PosingRig::chainWithoutPins()

@@ -1,0 +1,282 @@
+// The multi-control dialog and the control edit of node-group points that
+// runs it.
+
+#include "../pane/panefixture.h"
+
+#include "hxkorrinmulticontroldlg.h"
+#include "modalresponder.h"
+#include "poseeditortexts.h"
+#include "templates/nodegrouppntdata.h"
+#include "templates/pointediting.h"
+#include "templates/refptr.h"
+#include "templates/templatekeys.h"
+#include "testsupport.h"
+
+#include <hxcomboedit.h>
+#include <hxintslider.h>
+#include <hxnodeselectiondropdown.h>
+#include <hxpropertyselectiondropdown.h>
+#include <hxstyle.h>
+
+#include <QtCore/QRegularExpression>
+#include <QtTest/QtTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeWidget>
+
+namespace {
+
+template<typename T>
+T *child(QObject *parent, const char *name)
+{
+    return parent->findChild<T *>(QString::fromLatin1(name));
+}
+
+void chooseKey(QDialog *dialog, const QString &key)
+{
+    QComboBox *combo = child<HxComboEdit>(dialog, "KorrinMultiControlSelectedItemLabelLEdit")->comboBox();
+    const int index = combo->findText(key);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QTreeWidget *tree(QDialog *dialog)
+{
+    return child<QTreeWidget>(dialog, "KorrinMultiControlControlMembersTView");
+}
+
+// Selects a row as a click does: the view announces the selection before
+// it moves the current item.
+void selectRow(QDialog *dialog, int row)
+{
+    QTreeWidget *t = tree(dialog);
+    t->selectionModel()->setCurrentIndex(t->model()->index(row, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QStringList rowTexts(QDialog *dialog, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < 4; ++c)
+        texts << tree(dialog)->topLevelItem(row)->text(c);
+    return texts;
+}
+
+bool acceptEnabled(QDialog *dialog)
+{
+    return static_cast<HxBasicDialog *>(dialog)->isAcceptButtonEnabled();
+}
+
+} // namespace
+
+class TestMultiControlDlg : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void rows();
+    void selectedItem();
+    void getItemRange();
+    void editControl();
+    void cancelled();
+
+private:
+    RefPtr<NodeGroupPntData> makeGroup();
+
+    HxApp *m_app = nullptr;
+    HxScene *m_scene = nullptr;
+    HxFigure *m_figure = nullptr;
+    KorrinTest::ModalResponder *m_responder = nullptr;
+};
+
+void TestMultiControlDlg::initTestCase()
+{
+    KorrinTest::isolateSettings();
+    TemplateKeys::ensureCreated();
+    m_app = new HxApp;
+    m_app->setShowPrompts(false);
+    m_app->setStyle(new HxStyle);
+}
+
+void TestMultiControlDlg::cleanupTestCase()
+{
+    delete m_app;
+}
+
+void TestMultiControlDlg::init()
+{
+    m_scene = new HxScene;
+    m_figure = PaneTest::makeFigure(QStringLiteral("Atlas_1"), QStringLiteral("Atlas"));
+    m_scene->addNode(m_figure);
+    m_responder = new KorrinTest::ModalResponder;
+}
+
+void TestMultiControlDlg::cleanup()
+{
+    const QStringList errors = m_responder->errors();
+    delete m_responder;
+    delete m_scene;
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+}
+
+// Head: xRot negative, size 120; Chest: unset; head (small h): yRot.
+RefPtr<NodeGroupPntData> TestMultiControlDlg::makeGroup()
+{
+    RefPtr<NodeGroupPntData> point(new NodeGroupPntData(QPoint(1, 1)));
+    point->label = QStringLiteral("Spine");
+    point->controlLabels[1] = QStringLiteral("Bend");
+    const QStringList names{"Head", "Chest", "head"};
+    for (const QString &name : names) {
+        RefPtr<NodeBaseData> member(new NodeBaseData);
+        member->nodeName = name;
+        member->node = m_figure->findBoneByLabel(name);
+        point->members.append(member);
+    }
+    NodeControl &head = point->members.at(0)->control(MouseControl::LmbVert);
+    head.propertyName = QStringLiteral("xRot");
+    head.positive = false;
+    head.size = 120;
+    point->members.at(2)->control(MouseControl::LmbVert).propertyName = QStringLiteral("yRot");
+    return point;
+}
+
+void TestMultiControlDlg::rows()
+{
+    RefPtr<NodeGroupPntData> point = makeGroup();
+    HxKorrinMultiControlDlg dialog(point.get(), MouseControl::LmbVert);
+    QCOMPARE(dialog.objectName(), QStringLiteral("KorrinMultiControlDlg"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Korrin Edit Control : LMB Vertical"));
+    QCOMPARE(dialog.getItemCount(), 3);
+    QCOMPARE(rowTexts(&dialog, 0), (QStringList{"Head", "xRot", "Negative", "120"}));
+    QCOMPARE(rowTexts(&dialog, 1), (QStringList{"Chest", "", "Positive", "400"}));
+    QCOMPARE(tree(&dialog)->topLevelItem(2)->data(0, Qt::UserRole).toInt(), 2);
+    // Accept waits for a group label.
+    QVERIFY(!dialog.isAcceptButtonEnabled());
+    dialog.setGroupLabel(QStringLiteral("Bend"));
+    QVERIFY(dialog.isAcceptButtonEnabled());
+
+    QString nodeLabel, key;
+    bool positive = true;
+    int size = 0;
+    QVERIFY(dialog.getItem(1, nodeLabel, key, positive, size));
+    QCOMPARE(nodeLabel, QStringLiteral("Chest"));
+    QVERIFY(key.isEmpty());
+    QVERIFY(positive);
+    QCOMPARE(size, 400);
+}
+
+// The "Selected Item" group follows the selected row and edits it in place;
+// moving to another row leaves the one before as it was.
+void TestMultiControlDlg::selectedItem()
+{
+    RefPtr<NodeGroupPntData> point = makeGroup();
+    HxKorrinMultiControlDlg dialog(point.get(), MouseControl::LmbVert);
+    dialog.setNodes(getFigureNodes(m_figure));
+    auto *group = child<QGroupBox>(&dialog, "KorrinMultiControlSelectedItemGB");
+    auto *nodes = child<HxNodeSelectionDropDown>(&dialog, "KorrinMultiControlSelectedItemNodeCmb");
+    auto *properties = child<HxPropertySelectionDropDown>(&dialog, "KorrinMultiControlSelectedItemPropertyCmb");
+    auto *slider = child<HxIntSlider>(&dialog, "KorrinMultiControlSelectedItemSizeSldr");
+    auto *direction = child<QComboBox>(&dialog, "KorrinMultiControlSelectedItemDirectionCmb");
+    QVERIFY(!group->isEnabled());
+    QVERIFY(!nodes->isEnabled());
+
+    selectRow(&dialog, 0);
+    QVERIFY(group->isEnabled());
+    QCOMPARE(nodes->getSelectedNode(), static_cast<HxNode *>(m_figure->findBoneByLabel("Head")));
+    QCOMPARE(properties->getSelectedProperty(),
+             static_cast<HxProperty *>(point->members.at(0)->findProperty(QStringLiteral("xRot"))));
+    QCOMPARE(slider->getValue(), 120);
+    QCOMPARE(direction->currentData().toBool(), false);
+
+    chooseKey(&dialog, QStringLiteral("zRot"));
+    slider->setValue(90);
+    direction->setCurrentIndex(0);
+    QCOMPARE(rowTexts(&dialog, 0), (QStringList{"Head", "zRot", "Positive", "90"}));
+
+    selectRow(&dialog, 1);
+    QCOMPARE(rowTexts(&dialog, 0), (QStringList{"Head", "zRot", "Positive", "90"}));
+    QCOMPARE(rowTexts(&dialog, 1), (QStringList{"Chest", "", "Positive", "400"}));
+    QCOMPARE(slider->getValue(), 400);
+
+    chooseKey(&dialog, QStringLiteral("yRot"));
+    QCOMPARE(rowTexts(&dialog, 1).at(1), QStringLiteral("yRot"));
+    // The no-property entry empties the row's key.
+    chooseKey(&dialog, QCoreApplication::translate("HxKorrinMultiControlDlg", poseEditorTexts[NoPropertyText]));
+    QCOMPARE(rowTexts(&dialog, 1).at(1), QString());
+    QVERIFY(!properties->getSelectedProperty());
+
+    tree(&dialog)->clearSelection();
+    QVERIFY(!group->isEnabled());
+    QVERIFY(!nodes->getSelectedNode());
+    QCOMPARE(slider->getValue(), 400);
+}
+
+void TestMultiControlDlg::getItemRange()
+{
+    RefPtr<NodeGroupPntData> point = makeGroup();
+    HxKorrinMultiControlDlg dialog(point.get(), MouseControl::LmbVert);
+    for (int index : {-1, 3}) {
+        QString nodeLabel = QStringLiteral("untouched");
+        QString key;
+        bool positive = false;
+        int size = 7;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Index out of range in HxKorrinMultiControlDlg::getItem")));
+        QVERIFY(!dialog.getItem(index, nodeLabel, key, positive, size));
+        QCOMPARE(nodeLabel, QStringLiteral("untouched"));
+        QCOMPARE(size, 7);
+    }
+}
+
+// Rows reach the first member of their name, ignoring case; the shown 400
+// of an unset size is kept; a negative size is stored as its magnitude.
+void TestMultiControlDlg::editControl()
+{
+    RefPtr<NodeGroupPntData> point = makeGroup();
+    // The second "head" is bound too, so that its row resolves keys.
+    point->members.at(2)->node = m_figure->findBoneByLabel(QStringLiteral("Head"));
+    int listed = 0;
+    m_responder->acceptDialog([&](QDialog *dialog) {
+        listed = child<HxNodeSelectionDropDown>(dialog, "KorrinMultiControlSelectedItemNodeCmb")->getNodes().size();
+        QVERIFY(acceptEnabled(dialog));
+        selectRow(dialog, 2);
+        chooseKey(dialog, QStringLiteral("zRot"));
+        child<HxIntSlider>(dialog, "KorrinMultiControlSelectedItemSizeSldr")->setValue(-250);
+        child<QLineEdit>(dialog, "KorrinMultiControlGroupLabelLEdit")->setText(QStringLiteral("Twist"));
+    });
+    QVERIFY(point->editControl(MouseControl::LmbVert, m_figure));
+    QCOMPARE(listed, 6);
+    QCOMPARE(point->controlLabels[1], QStringLiteral("Twist"));
+    // Row 2 ("head") lands on the first member named so: Head.
+    const NodeControl &head = point->members.at(0)->control(MouseControl::LmbVert);
+    QCOMPARE(head.propertyName, QStringLiteral("zRot"));
+    QCOMPARE(head.size, 250);
+    QCOMPARE(point->members.at(2)->control(MouseControl::LmbVert).propertyName, QStringLiteral("yRot"));
+    const NodeControl &chest = point->members.at(1)->control(MouseControl::LmbVert);
+    QCOMPARE(chest.size, 400);
+    QVERIFY(chest.propertyName.isEmpty());
+}
+
+void TestMultiControlDlg::cancelled()
+{
+    RefPtr<NodeGroupPntData> point = makeGroup();
+    m_responder->rejectDialog([](QDialog *dialog) {
+        selectRow(dialog, 1);
+        chooseKey(dialog, QStringLiteral("xRot"));
+        child<QLineEdit>(dialog, "KorrinMultiControlGroupLabelLEdit")->setText(QStringLiteral("Other"));
+    });
+    QVERIFY(!point->editControl(MouseControl::LmbVert, m_figure));
+    QCOMPARE(point->controlLabels[1], QStringLiteral("Bend"));
+    QVERIFY(point->members.at(1)->control(MouseControl::LmbVert).propertyName.isEmpty());
+    QCOMPARE(point->members.at(1)->control(MouseControl::LmbVert).size, -1);
+}
+
+QTEST_MAIN(TestMultiControlDlg)
+#include "tst_multicontroldlg.moc"
