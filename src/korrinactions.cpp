@@ -3,10 +3,7 @@
 #include "korrin.h"
 #include "korrinpane.h"
 
-#if __has_include("posingtool/hxeasyposingtool.h")
 #include "posingtool/hxeasyposingtool.h"
-#define KORRIN_HAS_POSING_TOOL 1
-#endif
 
 #include <hxapp.h>
 #include <hxmainwindow.h>
@@ -33,7 +30,6 @@ enum class PinCommand { Toggle, UnpinAll };
 // only while that tool is the one the viewports hand their input to.
 void runPinCommand(PinCommand command)
 {
-#ifdef KORRIN_HAS_POSING_TOOL
     HxEasyPosingTool *tool = posingToolInstance;
     if (!tool)
         return;
@@ -47,9 +43,6 @@ void runPinCommand(PinCommand command)
         tool->togglePinsOnSelection(viewport);
     else
         tool->unpinAllBones(viewport);
-#else
-    Q_UNUSED(command);
-#endif
 }
 
 } // namespace

@@ -7,10 +7,7 @@
 #include "selector/hxkorrinselectorwidget.h"
 #include "templates/templatesuitedata.h"
 
-#if __has_include("posingtool/hxeasyposingtool.h")
 #include "posingtool/hxeasyposingtool.h"
-#define KORRIN_HAS_POSING_TOOL 1
-#endif
 
 #include <hxapp.h>
 #include <hxelement.h>
@@ -623,32 +620,19 @@ void HxKorrinEditorWidget::updateIconSizes()
 
 bool isNodePinned(HxNode *node)
 {
-#ifdef KORRIN_HAS_POSING_TOOL
     if (posingToolInstance)
         return posingToolInstance->isBonePinned(node);
-#else
-    Q_UNUSED(node);
-#endif
     return false;
 }
 
 void setPosingToolPin(HxNode *node, bool state)
 {
-#ifdef KORRIN_HAS_POSING_TOOL
     if (posingToolInstance)
         posingToolInstance->setBonePinned(node, state);
-#else
-    Q_UNUSED(node);
-    Q_UNUSED(state);
-#endif
 }
 
 void setPosingToolPaneDragging(bool dragging)
 {
-#ifdef KORRIN_HAS_POSING_TOOL
     if (posingToolInstance)
         posingToolInstance->paneDragging = dragging;
-#else
-    Q_UNUSED(dragging);
-#endif
 }

@@ -3,12 +3,9 @@
 #include "hostscriptapi.h"
 #include "pluginloader.h"
 #include "viewportsetup.h"
-#if __has_include("sceneview.h") && __has_include("nodelist.h") && __has_include(<hxfigurefile.h>)
 #include "nodelist.h"
 #include "sceneview.h"
 #include <hxfigurefile.h>
-#define HXHOST_HAS_VIEWS 1
-#endif
 
 #include <hxaction.h>
 #include <hxactionmgr.h>
@@ -108,12 +105,7 @@ bool HostSession::loadFigure(QString *error)
             path = found;
     }
     QString loadError;
-#ifdef HXHOST_HAS_VIEWS
     HxSkeleton *figure = HxFigureFile::load(path, &loadError);
-#else
-    HxSkeleton *figure = nullptr;
-    loadError = QStringLiteral("no figure loader");
-#endif
     if (!figure) {
         *error = QStringLiteral("cannot load figure %1: %2").arg(m_options.figureFile, loadError);
         return false;
@@ -137,12 +129,10 @@ void HostSession::buildWindow()
     m_viewportMgr = new HxViewportMgr(m_window);
     m_actionMgr = new HxActionMgr;
 
-#ifdef HXHOST_HAS_VIEWS
     auto *view = new SceneView(m_window);
     m_window->setCentralWidget(view);
     auto *nodes = new NodeList(m_window);
     m_window->addPaneDock(nodes, tr("Scene"), Qt::LeftDockWidgetArea);
-#endif
 
     installViewport(m_window, m_viewportMgr, m_actionMgr);
 

@@ -26,10 +26,7 @@
 #include <hxundostack.h>
 #include <hxviewportmgr.h>
 
-#if __has_include("posingtool/hxeasyposingtool.h")
 #include "posingtool/hxeasyposingtool.h"
-#define KORRIN_HAS_POSING_TOOL 1
-#endif
 
 #include <QtCore/QRegularExpression>
 #include <QtTest/QSignalSpy>
@@ -513,9 +510,6 @@ void tst_Actions::pinActionsNeedPosingTool()
 // every pin in the scene, only while the posing tool is the active tool.
 void tst_Actions::pinActionsFollowActiveTool()
 {
-#ifndef KORRIN_HAS_POSING_TOOL
-    QSKIP("the posing tool is not built");
-#else
     HxFigure *figure = makeFigure("Atlas_1", "Atlas");
     HxFigure *other = makeFigure("Atlas_2", "Atlas");
     m_scene->addNode(figure);
@@ -559,7 +553,6 @@ void tst_Actions::pinActionsFollowActiveTool()
     m_viewports->setActiveTool(select);
     pin->trigger();
     QVERIFY(!head->pin && !hand->pin);
-#endif
 }
 
 QTEST_MAIN(tst_Actions)

@@ -55,22 +55,21 @@ void tst_Definition::definition()
     QVERIFY(!description.contains(QLatin1Char('\n')));
     QVERIFY(!m_plugin->getAuthor().isEmpty());
 
-    // Every factory listed is in the host's order and none is listed twice.
+    // The nine classes, in the order the host knows them.
     const QStringList order{"HxKorrinPane", "KorrinPaneAction", "HxKorrinEditModeAction", "KorrinPinAction",
                             "KorrinUnPinAction", "HxEasyPosingTool", "HxEasyPosingToolAction", "HxEasyPoseData",
                             "HxExtraEasyPoseDataIO"};
-    int last = -1;
-    for (HxClassFactory *factory : m_plugin->getClassFactories()) {
-        const int place = order.indexOf(factory->className());
-        QVERIFY2(place > last, qPrintable(factory->className()));
-        last = place;
-    }
-    QVERIFY(m_plugin->getNumClassFactories() <= 9);
+    QStringList listed;
+    for (HxClassFactory *factory : m_plugin->getClassFactories())
+        listed << factory->className();
+    QCOMPARE(listed, order);
 
-    // The per-bone data reader is registered once its classes are built.
-    for (const HxIOClassRegistration &r : m_plugin->getIOClassRegistrations())
-        QCOMPARE(r.type, QStringLiteral("vantor/element_data/easy_pose"));
-    QVERIFY(m_plugin->getIOClassRegistrations().size() <= 1);
+    // One reader and writer, for the per-bone data.
+    const QList<HxIOClassRegistration> io = m_plugin->getIOClassRegistrations();
+    QCOMPARE(io.size(), 1);
+    QCOMPARE(io.first().type, QStringLiteral("vantor/element_data/easy_pose"));
+    QCOMPARE(QByteArray(io.first().ioClass->className()), QByteArray("HxExtraEasyPoseDataIO"));
+    QCOMPARE(QByteArray(io.first().dataClass->className()), QByteArray("HxEasyPoseData"));
 }
 
 void tst_Definition::classIdentifiers_data()
@@ -98,7 +97,7 @@ void tst_Definition::classIdentifiers()
             return;
         }
     }
-    QSKIP("class not built yet");
+    QFAIL("class not in the definition");
 }
 
 void tst_Definition::onlyTheEntryPointsAreExported()
