@@ -1,3 +1,4 @@
+#include "hxkorrincontrolform.h"
 #include "hxkorrinmulticontroldlg.h"
 
 #include "hxkorrinsinglecontroldlg.h"
@@ -81,49 +82,22 @@ HxKorrinMultiControlDlg::HxKorrinMultiControlDlg(NodeGroupPntData *point, int co
     default: setWindowTitle(tr("Korrin Edit Control : Multi")); break;
     }
 
-    const int m = style()->pixelMetric(HxStyle::PM_LayoutMarginSpacing, nullptr, this);
-    const int h = style()->pixelMetric(HxStyle::PM_ControlHeight, nullptr, this);
     const QString prefix = QStringLiteral("KorrinMultiControl");
-    QList<QLabel *> captions;
-    QList<QGridLayout *> grids;
+    HxKorrinControlForm form(this, prefix);
 
-    auto makeGroup = [&](const QString &name, const QString &title) {
-        auto *group = new QGroupBox(title, this);
-        group->setObjectName(prefix + name);
-        group->setFlat(true);
-        auto *grid = new QGridLayout(group);
-        grid->setContentsMargins(m, m, m, m);
-        grid->setSpacing(m);
-        grid->setColumnStretch(1, 1);
-        grids.append(grid);
-        return group;
-    };
-    auto addCaption = [&](int row, const QString &name, const QString &text) {
-        auto *label = new QLabel(text);
-        label->setObjectName(prefix + name);
-        grids.last()->addWidget(label, row, 0, Qt::AlignRight);
-        captions.append(label);
-    };
-    auto addField = [&](int row, const QString &name, QWidget *field, bool fixedHeight) {
-        field->setObjectName(prefix + name);
-        if (fixedHeight)
-            field->setFixedHeight(h);
-        grids.last()->addWidget(field, row, 1);
-    };
-
-    QGroupBox *pointGroup = makeGroup(QStringLiteral("PointGB"), tr("Point : "));
-    addCaption(0, QStringLiteral("PointNameLbl"), tr("Name :"));
-    addField(0, QStringLiteral("PointNameValueLbl"), new QLabel(point ? point->getLabel() : QString()), false);
-    addCaption(1, QStringLiteral("PointTypeLbl"), tr("Type :"));
-    addField(1, QStringLiteral("PointTypeValueLbl"), new QLabel(tr("Node Group")), false);
+    QGroupBox *pointGroup = form.addGroup(QStringLiteral("PointGB"), tr("Point : "));
+    form.addCaption(0, QStringLiteral("PointNameLbl"), tr("Name :"));
+    form.addField(0, QStringLiteral("PointNameValueLbl"), new QLabel(point ? point->getLabel() : QString()), false);
+    form.addCaption(1, QStringLiteral("PointTypeLbl"), tr("Type :"));
+    form.addField(1, QStringLiteral("PointTypeValueLbl"), new QLabel(tr("Node Group")), false);
     addWidget(pointGroup, 0);
 
-    QGroupBox *controlGroup = makeGroup(QStringLiteral("ControlGB"), tr("Control : "));
-    grids.last()->setRowStretch(2, 1);
-    addCaption(0, QStringLiteral("ControlLabelLbl"), tr("Label :"));
+    QGroupBox *controlGroup = form.addGroup(QStringLiteral("ControlGB"), tr("Control : "));
+    form.currentGrid()->setRowStretch(2, 1);
+    form.addCaption(0, QStringLiteral("ControlLabelLbl"), tr("Label :"));
     d->groupLabelEdit = new QLineEdit;
-    addField(0, QStringLiteral("GroupLabelLEdit"), d->groupLabelEdit, false);
-    addCaption(1, QStringLiteral("COntrolItemsLbl"), tr("Items :"));
+    form.addField(0, QStringLiteral("GroupLabelLEdit"), d->groupLabelEdit, false);
+    form.addCaption(1, QStringLiteral("COntrolItemsLbl"), tr("Items :"));
     d->memberTree = new QTreeWidget;
     d->memberTree->setObjectName(prefix + QStringLiteral("ControlMembersTView"));
     d->memberTree->setHeaderLabels({QStringLiteral("Node"), QStringLiteral("Property"), QStringLiteral("Direction"),
@@ -131,38 +105,38 @@ HxKorrinMultiControlDlg::HxKorrinMultiControlDlg(NodeGroupPntData *point, int co
     d->memberTree->setRootIsDecorated(false);
     d->memberTree->setUniformRowHeights(true);
     d->memberTree->setAllColumnsShowFocus(true);
-    grids.last()->addWidget(d->memberTree, 1, 1, 2, 1);
+    form.currentGrid()->addWidget(d->memberTree, 1, 1, 2, 1);
     addWidget(controlGroup, 1);
 
-    d->selectedItemGroup = makeGroup(QStringLiteral("SelectedItemGB"), tr("Selected Item : "));
-    addCaption(0, QStringLiteral("SelectedItemNodeLbl"), tr("Node :"));
+    d->selectedItemGroup = form.addGroup(QStringLiteral("SelectedItemGB"), tr("Selected Item : "));
+    form.addCaption(0, QStringLiteral("SelectedItemNodeLbl"), tr("Node :"));
     d->nodeDropDown = new HxNodeSelectionDropDown(QStringLiteral("HxNode"), false);
     d->nodeDropDown->setEnabled(false);
-    addField(0, QStringLiteral("SelectedItemNodeCmb"), d->nodeDropDown, true);
-    addCaption(1, QStringLiteral("SelectedItemPropertyLbl"), tr("Property :"));
+    form.addField(0, QStringLiteral("SelectedItemNodeCmb"), d->nodeDropDown, true);
+    form.addCaption(1, QStringLiteral("SelectedItemPropertyLbl"), tr("Property :"));
     d->propertyDropDown = new HxPropertySelectionDropDown;
     d->propertyDropDown->setTransformOnly(true);
     d->propertyDropDown->setPublicOnly(true);
-    addField(1, QStringLiteral("SelectedItemPropertyCmb"), d->propertyDropDown, true);
-    addCaption(2, QStringLiteral("SelectedItemLabelLbl"), QString());
+    form.addField(1, QStringLiteral("SelectedItemPropertyCmb"), d->propertyDropDown, true);
+    form.addCaption(2, QStringLiteral("SelectedItemLabelLbl"), QString());
     d->labelCombo = new HxComboEdit(nullptr, true, QString());
     d->labelCombo->clear();
     d->labelCombo->addItems(nodeControlKeys()
                                 << tkey(TemplateKeys::ControlSeparator) << tr(poseEditorTexts[NoPropertyText]),
                             false);
     d->labelCombo->setReadOnly(true);
-    addField(2, QStringLiteral("SelectedItemLabelLEdit"), d->labelCombo, true);
-    addCaption(3, QStringLiteral("SelectedItemDirectionLbl"), tr("Direction :"));
+    form.addField(2, QStringLiteral("SelectedItemLabelLEdit"), d->labelCombo, true);
+    form.addCaption(3, QStringLiteral("SelectedItemDirectionLbl"), tr("Direction :"));
     d->directionCombo = new QComboBox;
     d->directionCombo->addItem(tr(poseEditorTexts[PositiveText]), true);
     d->directionCombo->addItem(tr(poseEditorTexts[NegativeText]), false);
-    addField(3, QStringLiteral("SelectedItemDirectionCmb"), d->directionCombo, true);
-    addCaption(4, QStringLiteral("SelectedItemSizeLbl"), tr("Size :"));
+    form.addField(3, QStringLiteral("SelectedItemDirectionCmb"), d->directionCombo, true);
+    form.addCaption(4, QStringLiteral("SelectedItemSizeLbl"), tr("Size :"));
     d->sizeSlider = new HxIntSlider(nullptr, QString());
     d->sizeSlider->setShowLabel(false);
     d->sizeSlider->setTextEditable(true);
     d->sizeSlider->setValue(unsetSizeShown);
-    addField(4, QStringLiteral("SelectedItemSizeSldr"), d->sizeSlider, true);
+    form.addField(4, QStringLiteral("SelectedItemSizeSldr"), d->sizeSlider, true);
     d->selectedItemGroup->setEnabled(false);
     addWidget(d->selectedItemGroup, 0);
 
@@ -184,11 +158,7 @@ HxKorrinMultiControlDlg::HxKorrinMultiControlDlg(NodeGroupPntData *point, int co
             [this](int index) { handleDirectionIndexChanged(d->directionCombo->itemText(index)); });
     connect(d->sizeSlider, &HxIntSlider::valueChanged, this, &HxKorrinMultiControlDlg::handleSizeValueChanged);
 
-    int w = 0;
-    for (QLabel *caption : qAsConst(captions))
-        w = std::max(w, caption->minimumSizeHint().width());
-    for (QGridLayout *grid : qAsConst(grids))
-        grid->setColumnMinimumWidth(0, w);
+    form.alignCaptions();
     setMinimumSize(QSize(300, 100).expandedTo(minimumSizeHint()));
     setMinimumHeight(height());
     updateOptions();

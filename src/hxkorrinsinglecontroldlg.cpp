@@ -1,3 +1,4 @@
+#include "hxkorrincontrolform.h"
 #include "hxkorrinsinglecontroldlg.h"
 
 #include "poseeditortexts.h"
@@ -74,60 +75,30 @@ HxKorrinSingleControlDlg::HxKorrinSingleControlDlg(BasePntData *point, int contr
     default: setWindowTitle(tr("Korrin Edit Control : Single")); break;
     }
 
-    const int m = style()->pixelMetric(HxStyle::PM_LayoutMarginSpacing, nullptr, this);
-    const int h = style()->pixelMetric(HxStyle::PM_ControlHeight, nullptr, this);
-    const QString prefix = QStringLiteral("KorrinSingleControl");
+    HxKorrinControlForm form(this, QStringLiteral("KorrinSingleControl"));
     const bool nodeKind = d->kind == BasePntData::NodePnt;
-    QList<QLabel *> captions;
-    QList<QGridLayout *> grids;
 
-    auto makeGroup = [&](const QString &name, const QString &title) {
-        auto *group = new QGroupBox(title, this);
-        group->setObjectName(prefix + name);
-        group->setFlat(true);
-        auto *grid = new QGridLayout(group);
-        grid->setContentsMargins(m, m, m, m);
-        grid->setSpacing(m);
-        grid->setColumnStretch(1, 1);
-        grids.append(grid);
-        return group;
-    };
-    // Rows go into the grid of the group made last.
-    auto grid = [&]() { return grids.last(); };
-    auto addCaption = [&](int row, const QString &name, const QString &text) {
-        auto *label = new QLabel(text);
-        label->setObjectName(prefix + name);
-        grid()->addWidget(label, row, 0, Qt::AlignRight);
-        captions.append(label);
-    };
-    auto addField = [&](int row, const QString &name, QWidget *field, bool fixedHeight) {
-        field->setObjectName(prefix + name);
-        if (fixedHeight)
-            field->setFixedHeight(h);
-        grid()->addWidget(field, row, 1);
-    };
-
-    QGroupBox *pointGroup = makeGroup(QStringLiteral("PointGB"), tr("Point : "));
-    addCaption(0, QStringLiteral("PointNameLbl"), tr("Name :"));
-    addField(0, QStringLiteral("PointNameValueLbl"), new QLabel(point ? point->getLabel() : QString()), false);
-    addCaption(1, QStringLiteral("PointTypeLbl"), tr("Type :"));
+    QGroupBox *pointGroup = form.addGroup(QStringLiteral("PointGB"), tr("Point : "));
+    form.addCaption(0, QStringLiteral("PointNameLbl"), tr("Name :"));
+    form.addField(0, QStringLiteral("PointNameValueLbl"), new QLabel(point ? point->getLabel() : QString()), false);
+    form.addCaption(1, QStringLiteral("PointTypeLbl"), tr("Type :"));
     const QString typeText = nodeKind ? tr("Node")
                                       : d->kind == BasePntData::PropertyPnt ? tr("Property") : tr("<Unknown>");
-    addField(1, QStringLiteral("PointTypeValueLbl"), new QLabel(typeText), false);
+    form.addField(1, QStringLiteral("PointTypeValueLbl"), new QLabel(typeText), false);
     // A node point's node is fixed: it is shown with the point.
     d->nodeDropDown = new HxNodeSelectionDropDown(QStringLiteral("HxNode"), false);
     if (nodeKind) {
-        addCaption(2, QStringLiteral("NodeLbl"), tr("Node :"));
-        addField(2, QStringLiteral("NodeCmb"), d->nodeDropDown, true);
+        form.addCaption(2, QStringLiteral("NodeLbl"), tr("Node :"));
+        form.addField(2, QStringLiteral("NodeCmb"), d->nodeDropDown, true);
         d->nodeDropDown->setEnabled(false);
     }
     addWidget(pointGroup, 0);
 
-    QGroupBox *controlGroup = makeGroup(QStringLiteral("ControlGB"), tr("Control : "));
+    QGroupBox *controlGroup = form.addGroup(QStringLiteral("ControlGB"), tr("Control : "));
     int row = 0;
     if (!nodeKind) {
-        addCaption(row, QStringLiteral("NodeLbl"), tr("Node :"));
-        addField(row, QStringLiteral("NodeCmb"), d->nodeDropDown, true);
+        form.addCaption(row, QStringLiteral("NodeLbl"), tr("Node :"));
+        form.addField(row, QStringLiteral("NodeCmb"), d->nodeDropDown, true);
         ++row;
     }
     d->propertyDropDown = new HxPropertySelectionDropDown;
@@ -136,13 +107,13 @@ HxKorrinSingleControlDlg::HxKorrinSingleControlDlg(BasePntData *point, int contr
     else
         d->propertyDropDown->setNumericOnly(true);
     d->propertyDropDown->setPublicOnly(true);
-    addCaption(row, QStringLiteral("PropertyLbl"), tr("Property :"));
-    addField(row, QStringLiteral("PropertyCmb"), d->propertyDropDown, true);
+    form.addCaption(row, QStringLiteral("PropertyLbl"), tr("Property :"));
+    form.addField(row, QStringLiteral("PropertyCmb"), d->propertyDropDown, true);
     ++row;
 
     d->labelCombo = new HxComboEdit(nullptr, true, QString());
-    addCaption(row, QStringLiteral("LabelLbl"), nodeKind ? QString() : tr("Label :"));
-    addField(row, QStringLiteral("LabelLEdit"), d->labelCombo, true);
+    form.addCaption(row, QStringLiteral("LabelLbl"), nodeKind ? QString() : tr("Label :"));
+    form.addField(row, QStringLiteral("LabelLEdit"), d->labelCombo, true);
     if (nodeKind) {
         d->labelCombo->clear();
         d->labelCombo->addItems(nodeControlKeys(), false);
@@ -153,16 +124,16 @@ HxKorrinSingleControlDlg::HxKorrinSingleControlDlg(BasePntData *point, int contr
     d->directionCombo = new QComboBox;
     d->directionCombo->addItem(tr(poseEditorTexts[PositiveText]), true);
     d->directionCombo->addItem(tr(poseEditorTexts[NegativeText]), false);
-    addCaption(row, QStringLiteral("DirectionLbl"), tr("Direction :"));
-    addField(row, QStringLiteral("DirectionCmb"), d->directionCombo, true);
+    form.addCaption(row, QStringLiteral("DirectionLbl"), tr("Direction :"));
+    form.addField(row, QStringLiteral("DirectionCmb"), d->directionCombo, true);
     ++row;
 
     d->sizeSlider = new HxIntSlider(nullptr, QString());
     d->sizeSlider->setShowLabel(false);
     d->sizeSlider->setTextEditable(true);
     d->sizeSlider->setValue(unsetSizeShown);
-    addCaption(row, QStringLiteral("SizeLbl"), tr("Size :"));
-    addField(row, QStringLiteral("SizeSldr"), d->sizeSlider, true);
+    form.addCaption(row, QStringLiteral("SizeLbl"), tr("Size :"));
+    form.addField(row, QStringLiteral("SizeSldr"), d->sizeSlider, true);
     addWidget(controlGroup, 1);
 
     connect(d->nodeDropDown, &HxNodeSelectionDropDown::nodeSelectionChanged, this,
@@ -172,11 +143,7 @@ HxKorrinSingleControlDlg::HxKorrinSingleControlDlg(BasePntData *point, int contr
     connect(d->labelCombo, &HxComboEdit::itemChanged, this, &HxKorrinSingleControlDlg::handleLabelItemChanged);
     connect(d->labelCombo, &HxComboEdit::textChanged, this, &HxKorrinSingleControlDlg::handleLabelTextChanged);
 
-    int w = 0;
-    for (QLabel *caption : qAsConst(captions))
-        w = std::max(w, caption->minimumSizeHint().width());
-    for (QGridLayout *grid : qAsConst(grids))
-        grid->setColumnMinimumWidth(0, w);
+    form.alignCaptions();
     setMinimumSize(QSize(300, 100).expandedTo(minimumSizeHint()));
     setFixedHeight(height());
     updateOptions();
