@@ -1,5 +1,6 @@
 #include "korrinpane.h"
 
+#include "hxkorrintemplatesetsavedlg.h"
 #include "korrin.h"
 #include "poseeditor.h"
 #include "stiffness/epdynamicsdata.h"
@@ -17,6 +18,7 @@
 #include <hxinfodivider.h>
 #include <hxinfotabs.h>
 #include <hxlegacyfigure.h>
+#include <hxmappeddirectorycomboedit.h>
 #include <hxnode.h>
 #include <hxscene.h>
 #include <hxscript.h>
@@ -27,6 +29,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStackedWidget>
 
@@ -638,6 +643,23 @@ void HxKorrinPane::buildOptionsMenu(HxActionMenu *menu)
 
 // Saving the template set
 
+QString HxKorrinPane::templateSetFilePath(const QString &basePath, bool isFigure, bool isAddOn,
+                                         const QString &name) const
+{
+    const QString fileName = d->templateSuite->getFileName();
+    if (!isFigure)
+        return QDir::cleanPath(basePath + QLatin1Char('/') + fileName);
+    const QString relFolder = getTemplateSetBaseRelativePath();
+    // Without the figure's own folder the file would land at the top of the
+    // content folder, where no look-up finds it.
+    if (relFolder.isEmpty())
+        return QString();
+    QString path = basePath + QLatin1Char('/') + relFolder;
+    if (isAddOn)
+        path += QStringLiteral("/Sets/") + name;
+    return QDir::cleanPath(path + QLatin1Char('/') + fileName);
+}
+
 QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput,
                                       bool isAddOn, const QString &defaultTplLabel)
 {
@@ -651,7 +673,8 @@ QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &bas
         showPaneMessage(tr("Resource Error"), tr("A template suite could not be found."));
         return QString();
     }
-    if (!suite->findTemplateSet(d->selectedSetName)) {
+    const TemplateSetData *set = suite->findTemplateSet(d->selectedSetName);
+    if (!set) {
         showPaneMessage(tr("Resource Error"),
                         tr("A template set named \"%1\" could not be found.").arg(d->selectedSetName));
         return QString();
@@ -659,23 +682,74 @@ QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &bas
     QString name = setName;
     if (name.isEmpty())
         name = isAddOn ? QStringLiteral("New Set") : HxScene::stripLabelNumber(skeleton->getLabel());
-    const bool isFigure = qobject_cast<HxFigure *>(skeleton) || qobject_cast<HxLegacyFigure *>(skeleton);
-    // Asking for the folder needs the template-set save dialog; without it a
-    // save needs a base path.
-    if (basePath.isEmpty())
-        return QString();
-    QString path = basePath;
-    if (isFigure) {
-        path += QLatin1Char('/') + getTemplateSetBaseRelativePath();
-        if (isAddOn)
-            path += QStringLiteral("/Sets/") + name;
-        path += QLatin1Char('/') + suite->getFileName();
-    } else {
-        path = basePath + QLatin1Char('/') + suite->getFileName();
+    QString defaultLabel = defaultTplLabel;
+    bool encrypt = encryptOutput;
+    const auto *figure = qobject_cast<HxFigure *>(skeleton);
+    const auto *legacyFigure = qobject_cast<HxLegacyFigure *>(skeleton);
+    const bool isFigure = figure || legacyFigure;
+
+    QString folder = basePath;
+    if (folder.isEmpty()) {
+        HxKorrinTemplateSetSaveDlg dialog(this);
+        QComboBox *typeCombo = dialog.typeCombo();
+        const int typeIndex = typeCombo->findData(isAddOn, Qt::UserRole, Qt::MatchExactly);
+        if (typeIndex >= 0)
+            typeCombo->setCurrentIndex(typeIndex);
+        dialog.nameEdit()->setText(name);
+
+        QComboBox *defaultCombo = dialog.defaultCombo();
+        defaultCombo->clear();
+        defaultCombo->addItem(QString());
+        for (const RefPtr<TemplateData> &t : set->templates)
+            defaultCombo->addItem(t->label);
+        const QString wanted = !set->defaultLabel.isEmpty() ? set->defaultLabel : defaultTplLabel;
+        const int defaultIndex = defaultCombo->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (defaultIndex >= 0)
+            defaultCombo->setCurrentIndex(defaultIndex);
+
+        HxMappedDirectoryComboEdit *basePathEdit = dialog.basePathEdit();
+        basePathEdit->clear();
+        HxContentMgr *content = contentMgr();
+        if (isFigure) {
+            basePathEdit->setMappingType(1);
+            const QString contentPath = figure ? figure->getAssetUri().getFilePath()
+                                               : getTemplateSetBaseRelativeFilePath();
+            const QString mapped = content ? content->getMappedPath(1, contentPath, true) : QString();
+            if (!mapped.isEmpty())
+                dialog.setBasePath(mapped);
+        } else {
+            dialog.setBasePath(getDefaultTemplateSuitePath());
+        }
+        dialog.encryptCheck()->setChecked(encryptOutput);
+
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        name = dialog.getName();
+        defaultLabel = dialog.getDefaultTemplateLabel();
+        isAddOn = typeCombo->currentData().toBool();
+        encrypt = dialog.encryptCheck()->isChecked();
+        folder = dialog.getBasePath();
+        // The dialog ran an event loop: the figure may have gone meanwhile.
+        if (d->selectedSkeleton != skeleton || !suite->findTemplateSet(d->selectedSetName)) {
+            showPaneMessage(tr("Selection Error"), tr("A figure in the scene must be selected to continue."));
+            return QString();
+        }
     }
-    path = QDir::cleanPath(path);
-    suite->saveSet(path, isAddOn, d->geometryName, name, d->selectedSetName, defaultTplLabel, encryptOutput);
-    return path;
+    // An add-on's name becomes its folder: a script's name may not climb out
+    // of "Sets" or reach into another set's folder.
+    if (isAddOn && isFigure && !HxKorrinTemplateSetSaveDlg::isAcceptableName(name, true))
+        return QString();
+    const QString path = templateSetFilePath(folder, isFigure, isAddOn, name);
+    if (path.isEmpty())
+        return QString();
+    const int code = suite->saveSet(path, isAddOn, d->geometryName, name, d->selectedSetName, defaultLabel, encrypt);
+    if (code == SaveOk)
+        return path;
+    // A declined overwrite was the user's own choice; anything else left the
+    // set missing or incomplete, which the user has to learn about.
+    if (code != SaveDeclined)
+        showPaneMessage(tr("Save Error"), tr("The template set could not be written completely to \"%1\".").arg(path));
+    return QString();
 }
 
 QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput,

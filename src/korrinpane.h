@@ -116,6 +116,9 @@ private:
     // The figure's folder relative to its content folder and that content
     // folder; false when the figure's asset cannot be placed.
     bool figureAssetFolder(QString &folderRel, QString &root) const;
+    // Where a set saved below basePath goes; empty when a figure's folder
+    // cannot be placed.
+    QString templateSetFilePath(const QString &basePath, bool isFigure, bool isAddOn, const QString &name) const;
 
     struct Private;
     Private *d;

@@ -6,6 +6,7 @@
 #include "epposedatacommands.h"
 #include "korrin.h"
 #include "stiffness/epdynamicsdata.h"
+#include "tooloptions/hxswayleframe.h"
 
 #include <hx3dviewport.h>
 #include <hxapp.h>
@@ -47,6 +48,10 @@ HxEasyPosingTool::~HxEasyPosingTool()
     deleteSharedDynamicsData();
     delete cursor;
     cursor = nullptr;
+    // The pane belongs to the main window; one made without a main window
+    // (a host without an interface) has no other owner.
+    if (optionsPane && !optionsPane->parent())
+        delete optionsPane.data();
     if (posingToolInstance == this)
         posingToolInstance = nullptr;
 }
@@ -78,6 +83,10 @@ void HxEasyPosingTool::stylize()
 
 void HxEasyPosingTool::activate()
 {
+    if (!optionsPane) {
+        optionsPane = new HxSwayleFrame(hxApp ? hxApp->getInterface() : nullptr, this);
+        optionsPane->setObjectName(QStringLiteral("Swayle Tool Settings"));
+    }
     HxNode *selection = hxScene ? hxScene->getPrimarySelection() : nullptr;
     if (!m_connected) {
         if (hxScene) {

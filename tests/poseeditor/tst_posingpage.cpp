@@ -3,6 +3,7 @@
 // on the template picture.
 
 #include "../pane/panefixture.h"
+#include "modalresponder.h"
 #include "testsupport.h"
 
 #include "korrin.h"
@@ -297,7 +298,11 @@ void tst_PosingPage::saveAs()
     QCOMPARE(setList()->itemData(saveAs).toString(), setList()->itemText(0));
     QSignalSpy requests(page(), &HxKorrinEditorWidget::saveTemplateSetRequested);
     QSignalSpy setChanges(setList(), QOverload<int>::of(&QComboBox::currentIndexChanged));
+    // "Save As..." asks with the save dialog; the user cancels it.
+    KorrinTest::ModalResponder responder;
+    responder.rejectDialog();
     setList()->setCurrentIndex(saveAs);
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join(QLatin1Char('\n'))));
     QCOMPARE(requests.count(), 1);
     QCOMPARE(setList()->currentIndex(), 0);
     QCOMPARE(setChanges.count(), 1); // the user's choice only
