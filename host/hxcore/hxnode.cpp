@@ -20,7 +20,7 @@ constexpr double kPositionTolerance = 1e-4; // relative to the magnitude, at lea
 
 enum Channel { XTrans, YTrans, ZTrans, XRot, YRot, ZRot, XScale, YScale, ZScale, Uniform, ChannelCount };
 
-struct ChannelSpec
+struct ChannelInfo
 {
     const char *name;
     const char *label;
@@ -29,7 +29,7 @@ struct ChannelSpec
     float max;
 };
 
-const ChannelSpec s_channels[ChannelCount] = {
+const ChannelInfo s_channels[ChannelCount] = {
     {"xTranslate", "X Translate", 0.0f, -1000.0f, 1000.0f},
     {"yTranslate", "Y Translate", 0.0f, -1000.0f, 1000.0f},
     {"zTranslate", "Z Translate", 0.0f, -1000.0f, 1000.0f},
@@ -72,12 +72,12 @@ struct HxNode::Private
 HxNode::HxNode(const QString &name, const QString &label) : HxElement(name, label), d(new Private)
 {
     for (int i = 0; i < ChannelCount; ++i) {
-        const ChannelSpec &spec = s_channels[i];
-        auto *p = new HxFloatProperty(QString::fromLatin1(spec.name), QString::fromLatin1(spec.label));
+        const ChannelInfo &channel = s_channels[i];
+        auto *p = new HxFloatProperty(QString::fromLatin1(channel.name), QString::fromLatin1(channel.label));
         p->setIsTransformControl(true);
-        p->setMinMax(spec.min, spec.max);
-        p->setDefaultValue(spec.value);
-        p->setValue(spec.value);
+        p->setMinMax(channel.min, channel.max);
+        p->setDefaultValue(channel.value);
+        p->setValue(channel.value);
         addProperty(p);
         d->channels[i] = p;
         connect(p, &HxProperty::currentValueChanged, this, &HxNode::channelChanged);

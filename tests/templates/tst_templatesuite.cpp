@@ -13,14 +13,14 @@
 
 namespace {
 
-struct TemplateSpec
+struct TemplateEntry
 {
     QString label;
     QString file;
 };
 
 RefPtr<TemplateSetData> makeSet(const QString &name, const QStringList &geometries,
-                                const QVector<TemplateSpec> &templates, const QString &defaultLabel = QString(),
+                                const QVector<TemplateEntry> &templates, const QString &defaultLabel = QString(),
                                 const QString &dynamicsFile = QString())
 {
     RefPtr<TemplateSetData> set(new TemplateSetData);
@@ -28,10 +28,10 @@ RefPtr<TemplateSetData> makeSet(const QString &name, const QStringList &geometri
     set->geometries = geometries;
     set->defaultLabel = defaultLabel;
     set->dynamicsFile = dynamicsFile;
-    for (const TemplateSpec &spec : templates) {
+    for (const TemplateEntry &entry : templates) {
         RefPtr<TemplateData> t(new TemplateData);
-        t->label = spec.label;
-        t->file = spec.file;
+        t->label = entry.label;
+        t->file = entry.file;
         set->templates.append(t);
     }
     return set;
