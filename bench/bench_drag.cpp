@@ -4,7 +4,7 @@
 // node-group point driving one channel of every bone.
 
 #include "korrinpane.h"
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "templates/nodegrouppntdata.h"
 #include "templates/templatedata.h"

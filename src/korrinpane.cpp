@@ -2,7 +2,7 @@
 
 #include "hxkorrintemplatesetsavedlg.h"
 #include "korrin.h"
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 #include "stiffness/epdynamicsdata.h"
 #include "templates/refptr.h"
 #include "templates/templatepaths.h"

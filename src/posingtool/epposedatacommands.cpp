@@ -2,7 +2,7 @@
 
 #include "hxeasyposedata.h"
 #include "korrin.h"
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 
 #include <hxbone.h>
 #include <hxnodelist.h>

@@ -6,7 +6,7 @@
 #include "selector/hxkorrinselectorwidget_p.h"
 
 #include "korrin.h"
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 
 #include <hxbone.h>
 #include <hxfloatproperty.h>

@@ -11,8 +11,8 @@
 #include "templatepntdata.h"
 
 #include "korrin.h"
-#include "hxkorrinmulticontroldlg.h"
-#include "hxkorrinsinglecontroldlg.h"
+#include "poseeditor/hxkorrinmulticontroldlg.h"
+#include "poseeditor/hxkorrinsinglecontroldlg.h"
 #include "korrinpane.h"
 #include "selector/hxkorrinnodegrouppointoptionsframe.h"
 #include "selector/hxkorrinnodepointoptionsframe.h"

@@ -7,7 +7,7 @@
 #include "korrin.h"
 #include "korrinactions.h"
 #include "korrinpane.h"
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 #include "posingtool/hxeasyposedata.h"
 #include "stiffness/epdynamicsdata.h"
 #include "templates/templatekeys.h"

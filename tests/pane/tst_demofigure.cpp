@@ -6,7 +6,7 @@
 
 #include "korrin.h"
 #include "korrinpane.h"
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "stiffness/epdynamicsdata.h"
 #include "templates/nodepntdata.h"

@@ -3,9 +3,9 @@
 
 #include "../pane/panefixture.h"
 
-#include "hxkorrinmulticontroldlg.h"
+#include "poseeditor/hxkorrinmulticontroldlg.h"
 #include "modalresponder.h"
-#include "poseeditortexts.h"
+#include "poseeditor/poseeditortexts.h"
 #include "templates/nodegrouppntdata.h"
 #include "templates/pointediting.h"
 #include "templates/refptr.h"

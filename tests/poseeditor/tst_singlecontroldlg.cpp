@@ -3,7 +3,7 @@
 
 #include "../pane/panefixture.h"
 
-#include "hxkorrinsinglecontroldlg.h"
+#include "poseeditor/hxkorrinsinglecontroldlg.h"
 #include "modalresponder.h"
 #include "templates/nodepntdata.h"
 #include "templates/pointediting.h"

@@ -5,7 +5,7 @@
 #include "selectorfixture.h"
 
 #include "korrin.h"
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 #include "testsupport.h"
 
 #include <hxfigurefile.h>

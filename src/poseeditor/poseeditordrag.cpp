@@ -2,10 +2,10 @@
 // properties, drags that move them, and restores to their defaults, each
 // gesture one undo step.
 
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 
 #include "korrin.h"
-#include "poseeditor_p.h"
+#include "poseeditor/poseeditor_p.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "templates/nodebasedata.h"
 

@@ -3,7 +3,7 @@
 // Private state of the posing page, shared by its two source files (the page
 // and its drag engine). Not part of the plug-in's interface.
 
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>

@@ -1,4 +1,4 @@
-#include "hxkorrincontrolform.h"
+#include "poseeditor/hxkorrincontrolform.h"
 
 #include <hxstyle.h>
 

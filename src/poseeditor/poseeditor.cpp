@@ -1,9 +1,9 @@
-#include "poseeditor.h"
+#include "poseeditor/poseeditor.h"
 
 #include "korrin.h"
 #include "korrinpane.h"
-#include "poseeditor_p.h"
-#include "poseeditortexts.h"
+#include "poseeditor/poseeditor_p.h"
+#include "poseeditor/poseeditortexts.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "templates/templatesuitedata.h"
 

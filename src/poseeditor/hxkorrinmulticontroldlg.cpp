@@ -1,9 +1,9 @@
-#include "hxkorrincontrolform.h"
-#include "hxkorrinmulticontroldlg.h"
+#include "poseeditor/hxkorrincontrolform.h"
+#include "poseeditor/hxkorrinmulticontroldlg.h"
 
-#include "hxkorrinsinglecontroldlg.h"
+#include "poseeditor/hxkorrinsinglecontroldlg.h"
 #include "korrin.h"
-#include "poseeditortexts.h"
+#include "poseeditor/poseeditortexts.h"
 #include "templates/mousecontrol.h"
 #include "templates/nodegrouppntdata.h"
 #include "templates/templatekeys.h"

@@ -1,4 +1,4 @@
-#include "poseeditortexts.h"
+#include "poseeditor/poseeditortexts.h"
 
 #include <QtCore/QCoreApplication>
 

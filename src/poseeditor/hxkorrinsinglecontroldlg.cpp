@@ -1,7 +1,7 @@
-#include "hxkorrincontrolform.h"
-#include "hxkorrinsinglecontroldlg.h"
+#include "poseeditor/hxkorrincontrolform.h"
+#include "poseeditor/hxkorrinsinglecontroldlg.h"
 
-#include "poseeditortexts.h"
+#include "poseeditor/poseeditortexts.h"
 #include "templates/basepntdata.h"
 #include "templates/mousecontrol.h"
 #include "templates/nodepntdata.h"
