@@ -5,6 +5,7 @@
 #include "poseeditor/poseeditor.h"
 #include "stiffness/epdynamicsdata.h"
 #include "templates/refptr.h"
+#include "templates/templatekeys.h"
 #include "templates/templatepaths.h"
 #include "templates/templatesuitedata.h"
 
@@ -42,9 +43,17 @@ namespace {
 constexpr int contentMask = HxContentMgr::MappedDirs | HxContentMgr::BuiltInDirs;
 
 const QLatin1String toolsFolder("/Tools");
-const QLatin1String korrinFolder("/Korrin/");
+// The plug-in's folder inside a figure's folder.
+const QString &korrinFolder()
+{
+    return tkey(TemplateKeys::KorrinFolder);
+}
 const QLatin1String legacyDataFolder("/data");
-const QLatin1String setsFolder("Sets/");
+// The add-on sets' folder, below korrinFolder (which brings the "/").
+QString setsFolder()
+{
+    return tkey(TemplateKeys::SetsFolder).mid(1);
+}
 
 HxContentMgr *contentMgr()
 {
@@ -381,14 +390,15 @@ QString HxKorrinPane::getTemplateSetBaseRelativeFilePath() const
         return QString();
     const QString fileName = suite->getFileName();
     const QString ext = HxFileIO::getFileExtension(fileName);
-    const QString otherExt = ext.compare(QLatin1String("qpf"), Qt::CaseInsensitive) != 0 ? QStringLiteral("qpf")
-                                                                                       : QStringLiteral("qpe");
+    const QString &plain = tkey(TemplateKeys::PlainExtension);
+    const QString otherExt =
+        ext.compare(plain, Qt::CaseInsensitive) != 0 ? plain : tkey(TemplateKeys::EncipheredExtension);
     if (qobject_cast<HxFigure *>(skeleton)) {
         QString folderRel;
         QString root;
         if (!figureAssetFolder(folderRel, root))
             return QString();
-        const QString rel = folderRel + toolsFolder + korrinFolder + fileName;
+        const QString rel = folderRel + toolsFolder + korrinFolder() + fileName;
         QString abs = content->getAbsolutePath(contentMask, rel, root);
         if (abs.isEmpty())
             abs = content->getAbsolutePath(contentMask, HxFileIO::changeFileExtension(rel, otherExt), root);
@@ -399,7 +409,7 @@ QString HxKorrinPane::getTemplateSetBaseRelativeFilePath() const
         const QString geometry = getGeometryBaseName(skeleton->getName());
         if (!isSafePathComponent(geometry))
             return QString();
-        const QString rel = legacyDataFolder + korrinFolder + geometry + QLatin1Char('/') + fileName;
+        const QString rel = legacyDataFolder + korrinFolder() + geometry + QLatin1Char('/') + fileName;
         if (!content->getAbsolutePath(contentMask, rel, QString()).isEmpty())
             return rel;
         const QString alt = HxFileIO::changeFileExtension(rel, otherExt);
@@ -428,16 +438,17 @@ QStringList HxKorrinPane::getTemplateSetAddOnRelativeFilePaths() const
         QString folderRel;
         QString root;
         if (figureAssetFolder(folderRel, root))
-            folders << folderRel + toolsFolder + korrinFolder + setsFolder;
+            folders << folderRel + toolsFolder + korrinFolder() + setsFolder();
     } else if (qobject_cast<HxLegacyFigure *>(skeleton)) {
         const QString geometry = getGeometryBaseName(skeleton->getName());
         if (isSafePathComponent(geometry))
-            folders << legacyDataFolder + korrinFolder + geometry + QLatin1Char('/') + setsFolder;
+            folders << legacyDataFolder + korrinFolder() + geometry + QLatin1Char('/') + setsFolder();
     }
     const QString base = HxFileIO::getBaseFileName(d->templateSuite->getFileName());
     QStringList result;
     const QList<HxUri> uris = content->getDirectoryContentsUris(
-        contentMask, folders, QStringList{QStringLiteral("qpf"), QStringLiteral("qpe")});
+        contentMask, folders,
+        QStringList{tkey(TemplateKeys::PlainExtension), tkey(TemplateKeys::EncipheredExtension)});
     for (const HxUri &uri : uris) {
         const QString path = uri.getFilePath();
         if (HxFileIO::getBaseFileName(path).compare(base, Qt::CaseInsensitive) == 0 && !result.contains(path))
@@ -656,7 +667,7 @@ QString HxKorrinPane::templateSetFilePath(const QString &basePath, bool isFigure
         return QString();
     QString path = basePath + QLatin1Char('/') + relFolder;
     if (isAddOn)
-        path += QStringLiteral("/Sets/") + name;
+        path += tkey(TemplateKeys::SetsFolder) + name;
     return QDir::cleanPath(path + QLatin1Char('/') + fileName);
 }
 

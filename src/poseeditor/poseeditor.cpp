@@ -24,7 +24,6 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -68,7 +67,9 @@ private:
     bool m_wasBlocked = false;
 };
 
-int findExactText(const QComboBox *combo, const QString &text)
+} // namespace
+
+int findExactItemText(const QComboBox *combo, const QString &text)
 {
     for (int i = 0; i < combo->count(); ++i) {
         if (combo->itemText(i) == text && !combo->itemData(i, Qt::AccessibleDescriptionRole).toString().startsWith(
@@ -77,8 +78,6 @@ int findExactText(const QComboBox *combo, const QString &text)
     }
     return -1;
 }
-
-} // namespace
 
 HxRefreshKorrinEditorSelectionEvent::HxRefreshKorrinEditorSelectionEvent()
     : QEvent(QEvent::Type(editorRefreshEventType))
@@ -456,7 +455,7 @@ void HxKorrinEditorWidget::updateTemplateSetSelector(bool addActions, bool emitC
         combo->insertSeparator(combo->count());
         combo->addItem(editorText(SaveAsText), current);
     }
-    fill.choose(findExactText(combo, name));
+    fill.choose(findExactItemText(combo, name));
 }
 
 void HxKorrinEditorWidget::updateTemplateSelector(bool addActions, bool emitChange)
@@ -471,14 +470,16 @@ void HxKorrinEditorWidget::updateTemplateSelector(bool addActions, bool emitChan
     for (const QString &label : pane->getSelectedTemplateSetLabels())
         combo->addItem(label, label);
     if (addActions) {
-        const QString current = combo->currentText();
+        // The actions act on the template on show, which need not be the
+        // first one.
+        const QString current = pane->getSelectedTemplateLabel();
         combo->insertSeparator(combo->count());
         combo->addItem(editorText(EditTemplateText), current);
         combo->insertSeparator(combo->count());
         combo->addItem(editorText(AddTemplateText), current);
         combo->addItem(editorText(DeleteTemplateText), current);
     }
-    fill.choose(findExactText(combo, pane->getSelectedTemplateLabel()));
+    fill.choose(findExactItemText(combo, pane->getSelectedTemplateLabel()));
 }
 
 void HxKorrinEditorWidget::handleTemplateSetSelectorCurrentIndexChanged(int index)
@@ -494,7 +495,7 @@ void HxKorrinEditorWidget::handleTemplateSetSelectorCurrentIndexChanged(int inde
         return;
     if (text.compare(editorText(SaveAsText), Qt::CaseInsensitive) == 0) {
         const bool wasBlocked = combo->blockSignals(true);
-        combo->setCurrentIndex(findExactText(combo, data));
+        combo->setCurrentIndex(findExactItemText(combo, data));
         combo->blockSignals(wasBlocked);
         Q_EMIT saveTemplateSetRequested();
     } else {
@@ -523,11 +524,7 @@ void HxKorrinEditorWidget::handleTemplateSelectorCurrentIndexChanged(int index)
     if (text.compare(editorText(EditTemplateText), Qt::CaseInsensitive) == 0
         || text.compare(editorText(AddTemplateText), Qt::CaseInsensitive) == 0
         || text.compare(editorText(DeleteTemplateText), Qt::CaseInsensitive) == 0) {
-        // The template dialogs come with template editing; until then the
-        // list goes back to the template that was current.
-        const bool wasBlocked = combo->blockSignals(true);
-        combo->setCurrentIndex(findExactText(combo, data));
-        combo->blockSignals(wasBlocked);
+        handleTemplateAction(text, data);
         return;
     }
     Q_EMIT changeTemplateRequested(data);
@@ -553,44 +550,6 @@ void HxKorrinEditorWidget::handlePropertyLabelsChanged(const QString &lmbH, cons
 void HxKorrinEditorWidget::handlePropertySizesChanged(int lmbH, int lmbV, int rmbH, int rmbV)
 {
     d->controlSizes = {{lmbH, lmbV, rmbH, rmbV}};
-}
-
-void HxKorrinEditorWidget::handleControlContextMenuRequested(const QPoint &pos)
-{
-    HxKorrinPane *pane = posePaneInstance;
-    BasePntData *point = selectorWidgetInstance ? selectorWidgetInstance->getSelectedDataPnt() : nullptr;
-    if (!pane || !pane->getEditMode() || !point)
-        return;
-    int control = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (sender() == d->controlLabels[i])
-            control = i + 1;
-    }
-    if (control == 0)
-        return;
-    HxElidedLabel *label = d->controlLabels[control - 1];
-    QMenu menu;
-    QAction *editAction = nullptr;
-    QAction *clearAction = nullptr;
-    if (!label->text().isEmpty()) {
-        editAction = menu.addAction(tr("Edit Control..."));
-        menu.addSeparator();
-        clearAction = menu.addAction(tr("Clear Control"));
-    } else {
-        editAction = menu.addAction(tr("Set Control..."));
-    }
-    QAction *chosen = menu.exec(mapToGlobal(label->mapTo(this, pos)));
-    // The menu ran its own event loop: the point may have gone with its
-    // template, the selector keeps a reference to it only while current.
-    if (!chosen || !selectorWidgetInstance || selectorWidgetInstance->getSelectedDataPnt() != point)
-        return;
-    bool changed = false;
-    if (chosen == editAction)
-        changed = point->editControl(control, d->figure);
-    else if (chosen == clearAction)
-        changed = point->clearControl(control);
-    if (changed)
-        d->selector->selectDataPnt(point);
 }
 
 void HxKorrinEditorWidget::handleChangePinState(HxNode *node, bool state)

@@ -102,6 +102,13 @@ private:
     void connectSignals();
     void disconnectSignals();
 
+    // Edit mode: the template list's action items.
+    struct TemplateEditTarget;
+    void handleTemplateAction(const QString &text, const QString &data);
+    void editTemplate(const TemplateEditTarget &target);
+    void addTemplate(const TemplateEditTarget &target);
+    void deleteTemplate(const TemplateEditTarget &target);
+
     // Drag engine.
     void startGesture();
     void finishGesture();

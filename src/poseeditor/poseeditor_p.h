@@ -68,3 +68,7 @@ struct HxKorrinEditorWidget::Private
 // answers false) while there is no posing tool.
 void setPosingToolPaneDragging(bool dragging);
 void setPosingToolPin(HxNode *node, bool state);
+
+// The list's first item (no separator) whose text is exactly text; -1 when
+// there is none.
+int findExactItemText(const QComboBox *combo, const QString &text);

@@ -313,12 +313,14 @@ void HxKorrinSelectorWidget::finishDrag(bool released, Qt::KeyboardModifiers mod
         updateToolTips(false);
         updateToolTips(true);
     }
+    // Announced while the drag still counts as under way, so that what the
+    // page does on it sees the drag it ends.
+    emit mouseDragFinished(lmbH, lmbV, rmbH, rmbV);
     d->dragging = false;
     if (!released)
         d->waitForPress = true;
     if (!(modifiers & Qt::ControlModifier))
         unsetCursor();
-    emit mouseDragFinished(lmbH, lmbV, rmbH, rmbV);
     update();
 }
 

@@ -199,7 +199,9 @@ bool HxKorrinSelectorWidget::showTemplate(TemplateData *templateData, bool skipB
 {
     updateToolTips(false);
     d->templateData.reset(templateData);
-    if (templateData && templateData->load(skipBackground)) {
+    // Points already read may hold edits not yet saved: reading the file
+    // again would drop them.
+    if (templateData && (templateData->pointsLoaded || templateData->load(skipBackground))) {
         const bool shown = loadTemplateImage();
         updateLayout();
         return shown;

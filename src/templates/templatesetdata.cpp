@@ -1,6 +1,7 @@
 #include "templatesetdata.h"
 
 #include "templatekeys.h"
+#include "templatepntdata.h"
 
 #include <ihxjsonio.h>
 
@@ -33,6 +34,57 @@ TemplateData *TemplateSetData::findTemplateByFile(const QString &file) const
             return t.get();
     }
     return nullptr;
+}
+
+namespace {
+
+// Points of a template that was never shown are still in its file.
+void ensurePointsRead(TemplateData *templateData)
+{
+    if (!templateData->pointsLoaded && !templateData->hasPoints())
+        templateData->load(false);
+}
+
+void retarget(const TemplateList &templates, const QString &from, const QString &to)
+{
+    for (const RefPtr<TemplateData> &t : templates) {
+        ensurePointsRead(t.get());
+        for (const RefPtr<TemplatePntData> &point : t->templatePoints) {
+            if (point->targetLabel == from)
+                point->targetLabel = to;
+        }
+    }
+}
+
+} // namespace
+
+void TemplateSetData::renameTemplate(TemplateData *templateData, const QString &label)
+{
+    if (!templateData || templateData->label == label)
+        return;
+    const QString old = templateData->label;
+    templateData->label = label;
+    // Another template under the old label keeps what led to it.
+    if (findTemplateByLabel(old))
+        return;
+    retarget(templates, old, label);
+    if (defaultLabel == old)
+        defaultLabel = label;
+}
+
+bool TemplateSetData::removeTemplate(TemplateData *templateData)
+{
+    for (int i = 0; i < templates.size(); ++i) {
+        if (templates.at(i).get() != templateData)
+            continue;
+        // Held until the points are retargeted: the list may hold the last
+        // reference.
+        const RefPtr<TemplateData> held = templates.takeAt(i);
+        if (!findTemplateByLabel(held->label))
+            retarget(templates, held->label, tkey(TemplateKeys::NoneTarget));
+        return true;
+    }
+    return false;
 }
 
 bool TemplateSetData::writeData(IHxJsonIO *writer, const QString &memberName) const

@@ -24,7 +24,20 @@ public:
     TemplateData *findTemplateByLabel(const QString &label) const;
     TemplateData *findTemplateByFile(const QString &file) const;
 
+    // Gives the template a new label and makes the set follow it: template
+    // points that led to the old label and the default label take the new
+    // one. Templates whose points were never read are read first, so that a
+    // later save does not bring the old target back from their files.
+    void renameTemplate(TemplateData *templateData, const QString &label);
+    // Takes the template out of the set; template points that led to its
+    // label lead nowhere ("--None--") unless another template still carries
+    // that label. False when the set does not hold it.
+    bool removeTemplate(TemplateData *templateData);
+
     QString name;
+    // The folder of the set file the set was read from; the names of the
+    // set's template files are relative to it.
+    QString folder;
     // The set's stiffness file, an absolute path, and the text the set file
     // stored for it.
     QString dynamicsFile;

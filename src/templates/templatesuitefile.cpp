@@ -83,6 +83,7 @@ void TemplateSuiteData::readTemplateSet(const QDomElement &element, const QStrin
 {
     RefPtr<TemplateSetData> set(new TemplateSetData);
     readTextElement(element, tkey(TemplateKeys::Name), set->name);
+    set->folder = folder;
 
     QString text;
     if (readTextElement(element, tkey(TemplateKeys::DynamicsFile), text) && !text.isEmpty()) {

@@ -298,6 +298,10 @@ void tst_PosingPage::saveAs()
     QCOMPARE(setList()->itemData(saveAs).toString(), setList()->itemText(0));
     QSignalSpy requests(page(), &HxKorrinEditorWidget::saveTemplateSetRequested);
     QSignalSpy setChanges(setList(), QOverload<int>::of(&QComboBox::currentIndexChanged));
+    // The template list is filled again with its choice signalled: the
+    // template on show, Body, is not the first item.
+    QCOMPARE(tplList()->currentText(), QStringLiteral("Body"));
+    QSignalSpy templateChanges(tplList(), QOverload<int>::of(&QComboBox::currentIndexChanged));
     // "Save As..." asks with the save dialog; the user cancels it.
     KorrinTest::ModalResponder responder;
     responder.rejectDialog();
@@ -307,6 +311,9 @@ void tst_PosingPage::saveAs()
     QCOMPARE(setList()->currentIndex(), 0);
     QCOMPARE(setChanges.count(), 1); // the user's choice only
     QVERIFY(tplList()->findText("Edit Template...") > 0);
+    QCOMPARE(templateChanges.count(), 1);
+    QCOMPARE(templateChanges.first().at(0).toInt(), tplList()->findText("Body"));
+    QCOMPARE(tplList()->currentText(), QStringLiteral("Body"));
 }
 
 void tst_PosingPage::templateList()

@@ -217,6 +217,11 @@ void TestInput::drag()
     QSignalSpy started(m_widget, &HxKorrinSelectorWidget::mouseDragStarted);
     QSignalSpy moved(m_widget, &HxKorrinSelectorWidget::mouseDragChanged);
     QSignalSpy ended(m_widget, &HxKorrinSelectorWidget::mouseDragFinished);
+    // Whoever hears the finish still sees the drag it ends.
+    QObject listener;
+    bool draggingAtFinish = false;
+    connect(m_widget, &HxKorrinSelectorWidget::mouseDragFinished, &listener,
+            [&] { draggingAtFinish = m_widget->isDragging(); });
 
     press(m_widget, Qt::MouseButton(button), at);
     QCOMPARE(buttonState.count(), 1);
@@ -233,6 +238,7 @@ void TestInput::drag()
     release(m_widget, Qt::MouseButton(button), at + QPoint(10, 5));
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ints(ended.at(0)), finished);
+    QVERIFY(draggingAtFinish);
     QVERIFY(!m_widget->isDragging());
     QCOMPARE(started.count(), 1);
 
