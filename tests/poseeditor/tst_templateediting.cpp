@@ -76,6 +76,7 @@ private slots:
 
     void actionsActOnShownTemplate();
     void editCancelled();
+    void editUnchanged();
     void editRenames();
     void editRefusesNamesOutsideTheSet_data();
     void editRefusesNamesOutsideTheSet();
@@ -89,6 +90,7 @@ private slots:
     void controlMenuOffers();
     void controlMenuNeedsEditModeAndPoint();
     void controlMenuClears();
+    void controlMenuPointLeavesDuringDialog_data();
     void controlMenuPointLeavesDuringDialog();
 
 private:
@@ -208,6 +210,23 @@ void tst_TemplateEditing::editCancelled()
     QVERIFY(!atlasSet()->findTemplateByLabel("Torso"));
 }
 
+// OK without changes is accepted: the template's own label is not one the
+// dialog refuses.
+void tst_TemplateEditing::editUnchanged()
+{
+    TemplateData *body = atlasSet()->findTemplateByLabel("Body");
+    const QString file = body->file;
+    QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
+    m_responder->acceptDialog();
+    choose("Edit Template...");
+    checkResponder();
+    QCOMPARE(m_responder->answered(), 1);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.first().at(0).toString(), QStringLiteral("Body"));
+    QCOMPARE(body->file, file);
+    QCOMPARE(body->bgFile, m_fixture->atlasToolsFolder() + "/atlas.png");
+}
+
 // A new label refills the list, asks for the template under it, and takes
 // the set along: the points that led to the template and the set's default.
 void tst_TemplateEditing::editRenames()
@@ -322,6 +341,8 @@ void tst_TemplateEditing::addAppends()
     // The new template shows with its picture, its file not written yet.
     choose("Side");
     QCOMPARE(selector()->getTemplate(), side);
+    const QImage picture = selector()->grab().toImage();
+    QCOMPARE(QColor(picture.pixel(picture.rect().center())), QColor(90, 110, 130));
     QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Side"));
 
     // A label of the set, in any case, is refused.
@@ -463,16 +484,37 @@ void tst_TemplateEditing::controlMenuClears()
     QCOMPARE(selector()->getSelectedDataPnt(), point);
 }
 
-// The control dialog runs its own loop; when the point is no longer the
-// picture's current one afterwards, the page does not make it current again.
+// The control dialog runs its own loop, in which the point may stop being
+// the current point of the template on show or go altogether; the page then
+// does not announce it again.
+void tst_TemplateEditing::controlMenuPointLeavesDuringDialog_data()
+{
+    QTest::addColumn<bool>("deletePoint");
+    QTest::newRow("other template shown") << false;
+    QTest::newRow("point deleted") << true;
+}
+
 void tst_TemplateEditing::controlMenuPointLeavesDuringDialog()
 {
+    QFETCH(bool, deletePoint);
     BasePntData *point = selectHeadPoint();
-    RefPtr<BasePntData> watch(point);
+    BasePntData *figurePoint = page()->findPoint(BasePntData::NodePnt, QStringLiteral("Figure"));
     m_responder->chooseMenuEntry({"Edit Control..."});
-    m_responder->acceptDialog([this](QDialog *) { m_pane->selectTemplate(QStringLiteral("Front")); });
+    m_responder->acceptDialog([&](QDialog *) {
+        if (deletePoint) {
+            // The template's and the picture's references go.
+            QVERIFY(selector()->getTemplate()->removePoint(point));
+            page()->selectPoint(figurePoint);
+        } else {
+            m_pane->selectTemplate(QStringLiteral("Front"));
+        }
+    });
     emit controlLabel("KorrinLMBHorizLbl")->customContextMenuRequested(QPoint(2, 2));
     checkResponder();
+    if (deletePoint) {
+        QCOMPARE(selector()->getSelectedDataPnt(), figurePoint);
+        return;
+    }
     QCOMPARE(selector()->getTemplate(), atlasSet()->findTemplateByLabel("Front"));
     // The new template's selection was cleared; the old point is not
     // announced over it.
