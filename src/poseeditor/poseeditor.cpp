@@ -20,6 +20,7 @@
 #include <hxundostackhold.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -497,7 +498,12 @@ void HxKorrinEditorWidget::handleTemplateSetSelectorCurrentIndexChanged(int inde
         const bool wasBlocked = combo->blockSignals(true);
         combo->setCurrentIndex(findExactItemText(combo, data));
         combo->blockSignals(wasBlocked);
+        // The save runs its dialog's event loop, in which the pane and its
+        // page may go.
+        const QPointer<HxKorrinEditorWidget> self(this);
         Q_EMIT saveTemplateSetRequested();
+        if (!self)
+            return;
     } else {
         suite->mergeSetFile(data);
     }

@@ -13,6 +13,7 @@
 
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
@@ -82,9 +83,31 @@ void TestTemplateDialogs::cleanup()
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
 }
 
+// The grid's margin and spacing are the style's, its captions right-aligned
+// in a column as wide as the widest of them, the fields' column stretching.
+static void checkGrid(QDialog *dialog, int rows)
+{
+    auto *grid = dialog->findChild<QGridLayout *>();
+    QVERIFY(grid);
+    const int spacing = dialog->style()->pixelMetric(HxStyle::PM_LayoutMarginSpacing, nullptr, dialog);
+    QVERIFY(spacing > 0);
+    QCOMPARE(grid->spacing(), spacing);
+    QCOMPARE(grid->contentsMargins(), QMargins(spacing, spacing, spacing, spacing));
+    QCOMPARE(grid->columnStretch(1), 1);
+    int widest = 0;
+    for (int row = 0; row < rows; ++row) {
+        QLayoutItem *caption = grid->itemAtPosition(row, 0);
+        QVERIFY(caption && qobject_cast<QLabel *>(caption->widget()));
+        QVERIFY(caption->alignment() & Qt::AlignRight);
+        widest = qMax(widest, caption->widget()->minimumSizeHint().width());
+    }
+    QCOMPARE(grid->columnMinimumWidth(0), widest);
+}
+
 void TestTemplateDialogs::editLayout()
 {
     HxKorrinEditTemplateDlg dialog({});
+    checkGrid(&dialog, 5);
     QCOMPARE(dialog.objectName(), QStringLiteral("KorrinEditTemplateDlg"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Korrin Edit Template"));
     const int height = dialog.style()->pixelMetric(HxStyle::PM_ControlHeight, nullptr, &dialog);
@@ -120,6 +143,7 @@ void TestTemplateDialogs::editLayout()
 void TestTemplateDialogs::deleteLayout()
 {
     HxKorrinDeleteTemplateDlg dialog({QStringLiteral("Front"), QStringLiteral("Back")});
+    checkGrid(&dialog, 1);
     QCOMPARE(dialog.objectName(), QStringLiteral("KorrinDeleteTemplateDlg"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Korrin Delete Template"));
     QCOMPARE(child<QLabel>(&dialog, QStringLiteral("KorrinDeleteTemplateTemplateLbl"))->text(),
