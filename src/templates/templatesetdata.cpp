@@ -80,8 +80,13 @@ bool TemplateSetData::removeTemplate(TemplateData *templateData)
         // Held until the points are retargeted: the list may hold the last
         // reference.
         const RefPtr<TemplateData> held = templates.takeAt(i);
-        if (!findTemplateByLabel(held->label))
+        if (!findTemplateByLabel(held->label)) {
             retarget(templates, held->label, tkey(TemplateKeys::NoneTarget));
+            // A default naming no template would be saved as such; the set
+            // falls back to its first template instead.
+            if (defaultLabel == held->label)
+                defaultLabel.clear();
+        }
         return true;
     }
     return false;

@@ -362,6 +362,7 @@ void tst_TemplateEditing::addAppends()
 void tst_TemplateEditing::deleteOffersOtherTemplates()
 {
     TemplateData *body = atlasSet()->findTemplateByLabel("Body");
+    atlasSet()->defaultLabel = QStringLiteral("Front");
     QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
     QStringList offered;
     m_responder->acceptDialog([&offered](QDialog *d) {
@@ -379,6 +380,7 @@ void tst_TemplateEditing::deleteOffersOtherTemplates()
     QCOMPARE(tplList()->currentText(), QStringLiteral("Body"));
     QCOMPARE(body->templatePoints.size(), 1);
     QCOMPARE(body->templatePoints.first()->targetLabel, tkey(TemplateKeys::NoneTarget));
+    QVERIFY(atlasSet()->defaultLabel.isEmpty());
 }
 
 void tst_TemplateEditing::deleteWithNothingToChoose()
