@@ -127,6 +127,7 @@ private slots:
     void editModeFollowsPane();
     void editModeWithoutPane();
     void editModePaneGone();
+    void editModeFollowsPaneFoundWhenRun();
     void pinActionsNeedPosingTool_data();
     void pinActionsNeedPosingTool();
     void pinActionsFollowActiveTool();
@@ -421,8 +422,8 @@ void tst_Actions::editModeFollowsPane()
 }
 
 // With no pane at init the action says so and stays initialised; a pane
-// made later is found when the action runs, though the checked state only
-// follows a pane that was there at init.
+// docked later is followed from the moment it is added, whoever switches
+// its mode, and so is the pane docked after that one has gone.
 void tst_Actions::editModeWithoutPane()
 {
     addPluginActions();
@@ -439,9 +440,23 @@ void tst_Actions::editModeWithoutPane()
 
     HxKorrinPane *p = addPane();
     QVERIFY(p);
+    QVERIFY(QMetaObject::invokeMethod(p, "setEditMode", Q_ARG(bool, true)));
+    QVERIFY(edit->isChecked());
+    QVERIFY(QMetaObject::invokeMethod(p, "toggleEditMode"));
+    QVERIFY(!edit->isChecked());
     QCOMPARE(findKorrinPane(), p);
     edit->executeAction();
     QVERIFY(p->getEditMode());
+    QVERIFY(edit->isChecked());
+
+    delete p;
+    HxKorrinPane *next = new HxKorrinPane;
+    next->setEditMode(true);
+    QVERIFY(m_panes->addPane(next));
+    settle();
+    QVERIFY(edit->isChecked());
+    next->setEditMode(false);
+    QVERIFY(!edit->isChecked());
 }
 
 // A pane deleted after init is neither followed nor reached.
@@ -458,6 +473,28 @@ void tst_Actions::editModePaneGone()
     QVERIFY(!findKorrinPane());
     QTest::ignoreMessage(QtWarningMsg, paneWarning("executeAction"));
     edit->executeAction();
+}
+
+// Initialised before the host had its main window (so no pane manager to
+// watch): the pane the action finds when it runs is followed from then on.
+void tst_Actions::editModeFollowsPaneFoundWhenRun()
+{
+    addPluginActions();
+    auto *edit = action<HxKorrinEditModeAction>("HxKorrinEditModeAction");
+    QVERIFY(edit);
+    m_app->setInterface(nullptr);
+    QTest::ignoreMessage(QtWarningMsg, paneWarning("init"));
+    edit->init();
+    m_app->setInterface(m_window);
+
+    HxKorrinPane *p = addPane();
+    QVERIFY(p);
+    QVERIFY(!edit->isChecked());
+    edit->executeAction();
+    QVERIFY(p->getEditMode());
+    QVERIFY(edit->isChecked());
+    QVERIFY(QMetaObject::invokeMethod(p, "toggleEditMode"));
+    QVERIFY(!edit->isChecked());
 }
 
 // Without the posing tool, or with another viewport tool active, the pin
