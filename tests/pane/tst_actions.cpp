@@ -8,6 +8,8 @@
 #include "korrinactions.h"
 #include "korrinpane.h"
 #include "poseeditor/poseeditor.h"
+#include "selector/hxkorrinselectorwidget.h"
+#include "templates/nodepntdata.h"
 #include "posingtool/hxeasyposedata.h"
 #include "stiffness/epdynamicsdata.h"
 #include "templates/templatekeys.h"
@@ -131,6 +133,7 @@ private slots:
     void pinActionsNeedPosingTool_data();
     void pinActionsNeedPosingTool();
     void pinActionsFollowActiveTool();
+    void pinActionsTellThePosingPage();
 
 private:
     HxApp *m_app = nullptr;
@@ -590,6 +593,52 @@ void tst_Actions::pinActionsFollowActiveTool()
     m_viewports->setActiveTool(select);
     pin->trigger();
     QVERIFY(!head->pin && !hand->pin);
+}
+
+// The pane's node points show the pins the commands change: toggling flips
+// the selected bones' marks, clearing frees every mark.
+void tst_Actions::pinActionsTellThePosingPage()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    auto *headData = new HxEasyPoseData;
+    figure->findBoneByLabel("Head")->addDataItem(headData);
+    figure->findBoneByLabel("lHand")->addDataItem(new HxEasyPoseData);
+
+    HxKorrinPane *p = addPane();
+    QVERIFY(p);
+    m_window->show();
+    m_scene->selectNode(figure->findBoneByLabel("Head"));
+    m_scene->selectNode(figure->findBoneByLabel("lHand"));
+    settle();
+    QCOMPARE(p->getSelectedSkeleton(), static_cast<HxSkeleton *>(figure));
+    auto *selector = p->findChild<HxKorrinSelectorWidget *>();
+    QVERIFY(selector);
+    auto *head = static_cast<NodePntData *>(selector->findDataPnt(BasePntData::NodePnt, "Head"));
+    QVERIFY(head);
+    QCOMPARE(head->node.data(), static_cast<HxNode *>(figure->findBoneByLabel("Head")));
+    QVERIFY(!head->pinned);
+
+    addPluginActions();
+    m_actions->initAll();
+    auto *tool = new HxEasyPosingTool;
+    QVERIFY(m_viewports->addTool(tool));
+    m_viewports->setActiveTool(tool);
+    HxAction *pin = m_actions->findAction("KorrinPinAction");
+    HxAction *unpin = m_actions->findAction("KorrinUnPinAction");
+    QVERIFY(pin && unpin);
+
+    pin->trigger();
+    QVERIFY(headData->pin);
+    QVERIFY(head->pinned);
+    pin->trigger();
+    QVERIFY(!headData->pin);
+    QVERIFY(!head->pinned);
+    pin->trigger();
+    QVERIFY(head->pinned);
+    unpin->trigger();
+    QVERIFY(!headData->pin);
+    QVERIFY(!head->pinned);
 }
 
 QTEST_MAIN(tst_Actions)
