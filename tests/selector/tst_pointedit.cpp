@@ -97,6 +97,8 @@ private Q_SLOTS:
     void deletingCurrentPointClearsIt_data();
     void deletingCurrentPointClearsIt();
     void positionRangeWithoutSize();
+    void placementOnAFittedPicture_data();
+    void placementOnAFittedPicture();
     void menuOutlivedByItsTarget_data();
     void menuOutlivedByItsTarget();
     void dialogOutlivedByItsTarget_data();
@@ -754,6 +756,72 @@ void TestPointEdit::positionRangeWithoutSize()
     QCOMPARE(shown, at);
     QCOMPARE(old->propertyPoints.size(), 1);
     QCOMPARE(old->propertyPoints.at(0)->position, at);
+}
+
+// On a picture shrunk to fit and centred, a click is turned into template
+// pixels through the fit's offset and scale; the new point is drawn where
+// the click was.
+void TestPointEdit::placementOnAFittedPicture_data()
+{
+    QTest::addColumn<QSize>("widgetSize");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QPoint>("click");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<bool>("throughMenu"); // else the slot is called as a script would
+    // The 400 x 600 picture shown at half size.
+    QTest::newRow("centred across") << QSize(240, 300) << QPoint(20, 0) << QPoint(120, 60) << QPoint(200, 120)
+                                    << true;
+    QTest::newRow("centred down") << QSize(200, 320) << QPoint(0, 10) << QPoint(120, 60) << QPoint(240, 100)
+                                  << true;
+    QTest::newRow("slot, centred across") << QSize(240, 300) << QPoint(20, 0) << QPoint(120, 60)
+                                          << QPoint(200, 120) << false;
+}
+
+void TestPointEdit::placementOnAFittedPicture()
+{
+    QFETCH(QSize, widgetSize);
+    QFETCH(QPoint, offset);
+    QFETCH(QPoint, click);
+    QFETCH(QPoint, position);
+    QFETCH(bool, throughMenu);
+    m_files->writePicture(QStringLiteral("big.png"), 400, 600);
+    RefPtr<TemplateData> big = m_files->writeTemplate(QStringLiteral("Big"), QStringLiteral("big.png"), 400, 600);
+    QVERIFY(m_widget->showTemplate(big.get()));
+    m_widget->setFigure(m_figure);
+    // Resized while hidden: no resize event refits; placing a point must.
+    m_window->resize(widgetSize);
+    m_widget->resize(widgetSize);
+
+    m_scene->selectNode(m_figure->findBoneByLabel(QStringLiteral("lHand")), true);
+    QPoint shown;
+    QPoint maxima;
+    QString label;
+    if (throughMenu)
+        m_responder->chooseMenuEntry({QStringLiteral("Create Node Point...")});
+    m_responder->acceptDialog([&](QDialog *dialog) {
+        auto *x = child<QSpinBox>(dialog, "KorrinPointPointLXPosSBox");
+        auto *y = child<QSpinBox>(dialog, "KorrinPointPointLYPosSBox");
+        shown = QPoint(x->value(), y->value());
+        maxima = QPoint(x->maximum(), y->maximum());
+        label = child<QLineEdit>(dialog, "KorrinPointPointLabelLEdit")->text();
+    });
+    if (throughMenu) {
+        rightClick(click);
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(m_widget, "createDataPnt", Q_ARG(QPoint, click),
+                                          Q_ARG(BasePntData::PointType, BasePntData::NodePnt)));
+    }
+    QCOMPARE(m_responder->answered(), throughMenu ? 2 : 1);
+    QCOMPARE(m_widget->pictureScale(), QPointF(0.5, 0.5));
+    QCOMPARE(m_widget->pictureOffset(), offset);
+    QCOMPARE(shown, position);
+    QCOMPARE(maxima, QPoint(400, 600));
+    QCOMPARE(label, QStringLiteral("lHand"));
+    QCOMPARE(big->nodePoints.size(), 1);
+    NodePntData *created = big->nodePoints.at(0).get();
+    QCOMPARE(created->position, position);
+    QCOMPARE(m_widget->getSelectedDataPnt(), static_cast<BasePntData *>(created));
+    QCOMPARE(m_widget->findDataPntAt(click), static_cast<BasePntData *>(created));
 }
 
 // While the menu is open the widget may be given another template or be
