@@ -7,6 +7,7 @@
 #include "korrin.h"
 #include "korrinactions.h"
 #include "korrinpane.h"
+#include "modalresponder.h"
 #include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "templates/nodepntdata.h"
@@ -134,6 +135,8 @@ private slots:
     void pinActionsNeedPosingTool();
     void pinActionsFollowActiveTool();
     void pinActionsTellThePosingPage();
+    void pictureMenuInsidePane_data();
+    void pictureMenuInsidePane();
 
 private:
     HxApp *m_app = nullptr;
@@ -639,6 +642,77 @@ void tst_Actions::pinActionsTellThePosingPage()
     unpin->trigger();
     QVERIFY(!headData->pin);
     QVERIFY(!head->pinned);
+}
+
+// Inside the docked pane the picture's menu starts with the host's
+// edit-mode action, which switches the pane's mode from there, and ends with
+// the pane's options; in edit mode the point items stand between them.
+void tst_Actions::pictureMenuInsidePane_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::newRow("posing") << false;
+    QTest::newRow("editing") << true;
+}
+
+void tst_Actions::pictureMenuInsidePane()
+{
+    QFETCH(bool, editMode);
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    HxKorrinPane *p = addPane();
+    QVERIFY(p);
+    addPluginActions();
+    m_actions->initAll();
+    m_window->show();
+    m_scene->selectNode(figure->findBoneByLabel("Head"));
+    settle();
+    p->setEditMode(editMode);
+    auto *selector = p->findChild<HxKorrinSelectorWidget *>();
+    QVERIFY(selector);
+    QVERIFY(selector->getTemplate());
+    QCOMPARE(selector->getFigure(), static_cast<HxSkeleton *>(figure));
+    const QPoint empty(2, 2);
+    QVERIFY(!selector->findDataPntAt(empty));
+
+    HxAction *editAction = m_actions->findAction("HxKorrinEditModeAction");
+    QVERIFY(editAction);
+    QCOMPARE(editAction->isChecked(), editMode);
+    // Read while the menu is open: its own items go with it.
+    bool startsWithAction = false;
+    QStringList middle;
+    QStringList swayle;
+    QStringList titles;
+    KorrinTest::ModalResponder responder;
+    responder.answerNext([&](QWidget *menu) {
+        const QList<QAction *> top = menu->actions();
+        startsWithAction = top.size() > 2 && top.at(0) == editAction && top.at(1)->isSeparator();
+        for (int i = 2; i < top.size() && !top.at(i)->menu(); ++i)
+            if (!top.at(i)->isSeparator())
+                middle << top.at(i)->text();
+        for (QAction *a : top) {
+            if (QMenu *sub = a->menu()) {
+                titles << sub->title();
+                if (sub->title() == QLatin1String("Swayle"))
+                    for (QAction *entry : sub->actions())
+                        swayle << entry->objectName();
+            }
+        }
+        responder.activateMenuPath(menu, {QStringLiteral("Edit Mode")});
+    });
+    QTest::mouseClick(selector, Qt::RightButton, Qt::NoModifier, empty);
+    QCOMPARE(responder.answered(), 1);
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+
+    QVERIFY(startsWithAction);
+    const QStringList createItems{"Create Template Point...", "Create Node Point...", "Create Node Group Point...",
+                                  "Create Property Point..."};
+    QCOMPARE(middle, editMode ? createItems : QStringList());
+    QCOMPARE(titles, (QStringList{"Swayle", "Memorize", "Restore", "Zero", "Clear Animation", "Limits", "Lock"}));
+    QCOMPARE(swayle, (QStringList{"KorrinPinAction", "KorrinUnPinAction"}));
+
+    // Chosen from the picture's menu, the action switched the pane.
+    QCOMPARE(p->getEditMode(), !editMode);
+    QCOMPARE(editAction->isChecked(), !editMode);
 }
 
 QTEST_MAIN(tst_Actions)
