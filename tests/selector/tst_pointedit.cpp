@@ -878,13 +878,16 @@ void TestPointEdit::dialogOutlivedByItsTarget_data()
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("deleteWidget");
     QTest::addColumn<bool>("dropTemplate");
+    QTest::addColumn<bool>("throughMenu"); // else the slot is called as a script would
     const QString edit = QStringLiteral("Edit Point : \"N\"");
     const QString create = QStringLiteral("Create Node Point...");
-    QTest::newRow("other template, edit") << edit << nodeAt << false << false;
-    QTest::newRow("other template, create") << create << emptyAt << false << false;
-    QTest::newRow("other template, create, first one let go") << create << emptyAt << false << true;
-    QTest::newRow("widget deleted, edit") << edit << nodeAt << true << false;
-    QTest::newRow("widget deleted, create") << create << emptyAt << true << false;
+    QTest::newRow("other template, edit") << edit << nodeAt << false << false << true;
+    QTest::newRow("other template, create") << create << emptyAt << false << false << true;
+    QTest::newRow("other template, create, first one let go") << create << emptyAt << false << true << true;
+    QTest::newRow("slot, other template, create, first one let go") << create << emptyAt << false << true << false;
+    QTest::newRow("widget deleted, edit") << edit << nodeAt << true << false << true;
+    QTest::newRow("widget deleted, create") << create << emptyAt << true << false << true;
+    QTest::newRow("slot, widget deleted, create") << create << emptyAt << true << false << false;
 }
 
 void TestPointEdit::dialogOutlivedByItsTarget()
@@ -893,10 +896,12 @@ void TestPointEdit::dialogOutlivedByItsTarget()
     QFETCH(QPoint, at);
     QFETCH(bool, deleteWidget);
     QFETCH(bool, dropTemplate);
+    QFETCH(bool, throughMenu);
     RefPtr<TemplateData> other = m_files->writeTemplate(QStringLiteral("U"), QStringLiteral("pic.png"), 200, 300);
     RefPtr<TemplateData> first = dropTemplate ? RefPtr<TemplateData>() : m_tpl;
     std::unique_ptr<QSignalSpy> selections;
-    m_responder->chooseMenuEntry({entry});
+    if (throughMenu)
+        m_responder->chooseMenuEntry({entry});
     m_responder->acceptDialog([&](QDialog *dialog) {
         if (deleteWidget) {
             delete m_window;
@@ -909,8 +914,13 @@ void TestPointEdit::dialogOutlivedByItsTarget()
         m_tpl.reset();
         child<QLineEdit>(dialog, "KorrinPointPointLabelLEdit")->setText(QStringLiteral("Accepted"));
     });
-    rightClick(at);
-    QCOMPARE(m_responder->answered(), 2);
+    if (throughMenu) {
+        rightClick(at);
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(m_widget, "createDataPnt", Q_ARG(QPoint, at),
+                                          Q_ARG(BasePntData::PointType, BasePntData::NodePnt)));
+    }
+    QCOMPARE(m_responder->answered(), throughMenu ? 2 : 1);
     checkResponder();
     if (m_widget) {
         // Nothing of the first template is made current on this one.
