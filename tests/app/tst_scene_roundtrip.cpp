@@ -53,7 +53,7 @@ void tst_SceneRoundTrip::initTestCase()
     help.start(KorrinTest::hostProgram(), {QStringLiteral("--help")});
     QVERIFY(help.waitForFinished(60000));
     const QString options = QString::fromLocal8Bit(help.readAllStandardOutput() + help.readAllStandardError());
-    // The options this test drives are part of the host program: their loss
+    // The options this test drives belong to the host program: their loss
     // is a failure, never a reason to skip.
     QVERIFY2(options.contains(QLatin1String("--save-scene")), qPrintable(options));
     QVERIFY2(options.contains(QLatin1String("--scene ")) || options.contains(QLatin1String("--scene <")),
