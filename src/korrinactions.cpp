@@ -86,13 +86,28 @@ HxKorrinEditModeAction::~HxKorrinEditModeAction() = default;
 
 void HxKorrinEditModeAction::init()
 {
-    if (HxKorrinPane *pane = findKorrinPane()) {
-        connect(pane, &HxKorrinPane::editModeChanged, this, &QAction::setChecked, Qt::UniqueConnection);
-        setChecked(pane->getEditMode());
-    } else {
+    // The host may dock the pane after the actions are initialised, or dock
+    // a new one after the first has gone: follow whichever pane is added.
+    HxMainWindow *window = mainWindow();
+    if (HxPaneMgr *panes = window ? window->getPaneMgr() : nullptr)
+        connect(panes, &HxPaneMgr::paneAdded, this, &HxKorrinEditModeAction::handlePaneAdded, Qt::UniqueConnection);
+    if (HxKorrinPane *pane = findKorrinPane())
+        followPane(pane);
+    else
         KORRIN_WARNING(QStringLiteral("No HxKorrinPane instance could be found in HxKorrinEditModeAction::init()"));
-    }
     HxKorrinBaseAction::init();
+}
+
+void HxKorrinEditModeAction::followPane(HxKorrinPane *pane)
+{
+    connect(pane, &HxKorrinPane::editModeChanged, this, &QAction::setChecked, Qt::UniqueConnection);
+    setChecked(pane->getEditMode());
+}
+
+void HxKorrinEditModeAction::handlePaneAdded(HxPane *pane)
+{
+    if (qobject_cast<HxKorrinPane *>(pane) && findKorrinPane() == pane)
+        followPane(static_cast<HxKorrinPane *>(pane));
 }
 
 void HxKorrinEditModeAction::executeAction()
@@ -103,6 +118,9 @@ void HxKorrinEditModeAction::executeAction()
             QStringLiteral("No HxKorrinPane instance could be found in HxKorrinEditModeAction::executeAction()"));
         return;
     }
+    // A pane found only now (made outside the pane manager) is followed
+    // from here on.
+    followPane(pane);
     pane->toggleEditMode();
 }
 

@@ -4,6 +4,7 @@
 #include <hxpaneaction.h>
 
 class HxKorrinPane;
+class HxPane;
 
 // The common base of the plug-in's own commands: they share the action group
 // the host files them under.
@@ -19,7 +20,7 @@ public:
 };
 
 // Toggles the pose pane's edit mode. Its checked state follows the pane's
-// mode from init() on, whoever switches it.
+// mode from init() on, whoever switches it, also for a pane docked later.
 class HxKorrinEditModeAction : public HxKorrinBaseAction
 {
     Q_OBJECT
@@ -30,6 +31,12 @@ public:
 
     void init() override;
     void executeAction() override;
+
+private Q_SLOTS:
+    void handlePaneAdded(HxPane *pane);
+
+private:
+    void followPane(HxKorrinPane *pane);
 };
 
 // Flips the pin of every selected bone, while the posing tool is the active

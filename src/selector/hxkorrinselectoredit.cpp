@@ -28,17 +28,32 @@ QString nodeNameOf(const HxNode *node)
     return qobject_cast<const HxSkeleton *>(node) ? QStringLiteral("Figure") : node->getLabel();
 }
 
+bool templateHolds(const TemplateData *tpl, const BasePntData *point)
+{
+    bool found = false;
+    forEachPoint(tpl, [&](BasePntData *p) {
+        found = p == point;
+        return !found;
+    });
+    return found;
+}
+
 } // namespace
 
+// The dialogs run nested event loops in which the widget may be given another
+// template, or be deleted: the template is held until the point is in it, and
+// the widget is touched again only while it exists and still shows it.
 void HxKorrinSelectorWidget::createDataPnt(const QPoint &pos, BasePntData::PointType pntType)
 {
-    TemplateData *tpl = d->templateData.get();
+    const RefPtr<TemplateData> tpl = d->templateData;
     if (!tpl)
         return;
+    const QPointer<HxKorrinSelectorWidget> self(this);
+    auto stillShown = [&] { return self && d->templateData == tpl; };
     fitImage();
     const QPoint tp(int(double(pos.x() - d->pictureOffset.x()) / d->scaleX),
                     int(double(pos.y() - d->pictureOffset.y()) / d->scaleY));
-    const QSize limits(tpl->width, tpl->height);
+    const QSize limits = pointLimits();
     HxNode *primary = hxScene ? hxScene->getPrimarySelection() : nullptr;
 
     switch (pntType) {
@@ -62,7 +77,8 @@ void HxKorrinSelectorWidget::createDataPnt(const QPoint &pos, BasePntData::Point
         point->nodeName = point->label;
         point->node = primary;
         if (point->edit(limits, tp)) {
-            selectDataPnt(point.get());
+            if (stillShown())
+                selectDataPnt(point.get());
             tpl->addNodePoint(point.get());
         }
         break;
@@ -83,7 +99,8 @@ void HxKorrinSelectorWidget::createDataPnt(const QPoint &pos, BasePntData::Point
             point->members.append(member);
         }
         if (point->edit(limits, tp)) {
-            selectDataPnt(point.get());
+            if (stillShown())
+                selectDataPnt(point.get());
             tpl->addNodeGroupPoint(point.get());
         }
         break;
@@ -91,7 +108,8 @@ void HxKorrinSelectorWidget::createDataPnt(const QPoint &pos, BasePntData::Point
     case BasePntData::PropertyPnt: {
         RefPtr<PropertyPntData> point(new PropertyPntData(tp));
         if (point->edit(limits, tp)) {
-            selectDataPnt(point.get());
+            if (stillShown())
+                selectDataPnt(point.get());
             tpl->addPropertyPoint(point.get());
         }
         break;
@@ -99,6 +117,8 @@ void HxKorrinSelectorWidget::createDataPnt(const QPoint &pos, BasePntData::Point
     default:
         break;
     }
+    if (!self)
+        return;
     updateToolTips(false);
     updateToolTips(true);
     update();
@@ -106,11 +126,15 @@ void HxKorrinSelectorWidget::createDataPnt(const QPoint &pos, BasePntData::Point
 
 void HxKorrinSelectorWidget::editDataPnt(BasePntData *basePntData)
 {
-    TemplateData *tpl = d->templateData.get();
+    const RefPtr<TemplateData> tpl = d->templateData;
     if (!basePntData || !tpl)
         return;
     const RefPtr<BasePntData> keep(basePntData);
-    if (!basePntData->edit(QSize(tpl->width, tpl->height), basePntData->position))
+    const QPointer<HxKorrinSelectorWidget> self(this);
+    if (!basePntData->edit(pointLimits(), basePntData->position))
+        return;
+    // Made current only while the widget still shows the point's template.
+    if (!self || d->templateData != tpl)
         return;
     selectDataPnt(basePntData);
     updateToolTips(false);
@@ -123,7 +147,12 @@ void HxKorrinSelectorWidget::deleteDataPnt(BasePntData *basePntData)
     TemplateData *tpl = d->templateData.get();
     if (!basePntData || !tpl)
         return;
+    const RefPtr<BasePntData> keep(basePntData);
     if (tpl->removePoint(basePntData)) {
+        // A deleted point must not stay current: drags would go on moving
+        // the properties of a point that is no longer on the template.
+        if (d->currentPoint.get() == basePntData)
+            clearCurrentPoint();
         updateToolTips(false);
         updateToolTips(true);
         update();
@@ -139,7 +168,8 @@ void HxKorrinSelectorWidget::handleCustomContextMenuRequested(const QPoint &pos)
     const QPoint p = pos;
     QMenu menu;
     std::unique_ptr<HxActionMenu> actionMenu(new HxActionMenu);
-    TemplateData *tpl = d->templateData.get();
+    // Held across the menu's event loop, like the point under the mouse.
+    const RefPtr<TemplateData> tpl = d->templateData;
 
     if (d->boundSkeleton && tpl) {
         actionMenu->insertAction(QStringLiteral("HxKorrinEditModeAction"), -1);
@@ -178,12 +208,17 @@ void HxKorrinSelectorWidget::handleCustomContextMenuRequested(const QPoint &pos)
 
     if (menu.isEmpty())
         return;
+    const QPointer<HxKorrinSelectorWidget> self(this);
     QAction *chosen = menu.exec(mapToGlobal(pos));
     actionMenu.reset();
-    if (!chosen)
+    // While the menu was open the widget may have gone or been given another
+    // template, and the point may have left it: the items offered then no
+    // longer apply.
+    if (!chosen || !self || d->templateData != tpl)
         return;
     if (chosen == editItem) {
-        editDataPnt(point.get());
+        if (templateHolds(tpl.get(), point.get()))
+            editDataPnt(point.get());
     } else if (chosen == deleteItem) {
         deleteDataPnt(point.get());
     } else if (createItems.contains(chosen)) {

@@ -153,17 +153,8 @@ void HxKorrinSelectorWidget::mousePressEvent(QMouseEvent *e)
 
     // Empty space (or no template).
     emit propertyLabelsChanged(QString(), QString(), QString(), QString());
-    if (!(e->buttons() & Qt::RightButton)) {
-        // The clears make the posing page select nodes; the scene's node
-        // selection is put back afterwards.
-        HxNodeSelectionHold hold;
-        hold.captureSelection();
-        clearNodeSelection();
-        clearNodeGroupSelection();
-        clearPropertySelection();
-        hold.restoreSelection();
-        d->currentPoint.reset();
-    }
+    if (!(e->buttons() & Qt::RightButton))
+        clearCurrentPoint();
     finishPress(e);
     update();
 }
@@ -356,6 +347,19 @@ void HxKorrinSelectorWidget::clearPropertySelection()
     emit propertyLabelsChanged(QString(), QString(), QString(), QString());
     emit propertySizesChanged(-1, -1, -1, -1);
     update();
+}
+
+void HxKorrinSelectorWidget::clearCurrentPoint()
+{
+    // The clears make the posing page select nodes; the scene's node
+    // selection is put back afterwards.
+    HxNodeSelectionHold hold;
+    hold.captureSelection();
+    clearNodeSelection();
+    clearNodeGroupSelection();
+    clearPropertySelection();
+    hold.restoreSelection();
+    d->currentPoint.reset();
 }
 
 void HxKorrinSelectorWidget::selectDataPnt(BasePntData *point)

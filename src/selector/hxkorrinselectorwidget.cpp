@@ -279,6 +279,21 @@ void HxKorrinSelectorWidget::fitImage() const
     d->scaleY = double(float(sh) / float(t.height()));
 }
 
+// The size the fit measures template pixels in, which bounds where a point
+// can be placed: the template's own size, else (still unknown) the picture's
+// or the default size, so the position boxes never collapse to 0..0.
+QSize HxKorrinSelectorWidget::pointLimits() const
+{
+    const TemplateData *tpl = d->templateData.get();
+    if (!tpl)
+        return QSize();
+    const QSize picture = d->backgroundPicture.isNull()
+                              ? QSize()
+                              : usableSize(d->backgroundPicture.width(), d->backgroundPicture.height(), QSize());
+    return usableSize(tpl->width, tpl->height,
+                      picture.isValid() ? picture : QSize(FallbackWidth, FallbackHeight));
+}
+
 void HxKorrinSelectorWidget::updateLayout()
 {
     fitImage();

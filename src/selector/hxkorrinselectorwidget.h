@@ -128,6 +128,7 @@ private:
     QPixmap getButtonStateIcon(int id) const;
     bool loadTemplateImage();
     void fitImage() const;
+    QSize pointLimits() const;
     void drawTemplate(QPainter &painter);
     const QPixmap &pointIcon(const BasePntData *point) const;
 
@@ -145,6 +146,8 @@ private:
     void collectNodeGroupControls();
     void togglePinState(HxNode *node);
     void toggleSelectedPinState();
+    // No point current any more, announced as a click on empty space is.
+    void clearCurrentPoint();
 
     struct Private;
     Private *d;

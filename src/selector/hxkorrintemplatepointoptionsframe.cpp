@@ -2,6 +2,7 @@
 
 #include "korrin.h"
 #include "korrinpane.h"
+#include "templates/templatekeys.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
@@ -25,6 +26,9 @@ HxKorrinTemplatePointOptionsFrame::HxKorrinTemplatePointOptionsFrame(BasePntData
     d->grid->addWidget(caption, 0, 0, Qt::AlignRight);
     d->templateCombo = new QComboBox(type);
     d->templateCombo->setObjectName(objectName() + QStringLiteral("TemplateCmb"));
+    // "--None--" first: a point that leads to no template (every new one)
+    // keeps no target unless the user picks one.
+    d->templateCombo->addItem(tkey(TemplateKeys::NoneTarget));
     if (posePaneInstance)
         d->templateCombo->addItems(posePaneInstance->getSelectedTemplateSetLabels());
     d->templateCombo->setFixedHeight(controlHeight());

@@ -53,8 +53,11 @@ void tst_SceneRoundTrip::initTestCase()
     help.start(KorrinTest::hostProgram(), {QStringLiteral("--help")});
     QVERIFY(help.waitForFinished(60000));
     const QString options = QString::fromLocal8Bit(help.readAllStandardOutput() + help.readAllStandardError());
-    if (!options.contains(QLatin1String("--save-scene")) || !options.contains(QLatin1String("--scene")))
-        QSKIP("the host program has no scene-file options yet");
+    // The options this test drives belong to the host program: their loss
+    // is a failure, never a reason to skip.
+    QVERIFY2(options.contains(QLatin1String("--save-scene")), qPrintable(options));
+    QVERIFY2(options.contains(QLatin1String("--scene ")) || options.contains(QLatin1String("--scene <")),
+             qPrintable(options));
     // The same plug-in data folder as the host's, so both use one stiffness file.
     m_app = new HxApp(this);
     m_app->setPluginsPath(KorrinTest::pluginsDir());

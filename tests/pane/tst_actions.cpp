@@ -7,7 +7,10 @@
 #include "korrin.h"
 #include "korrinactions.h"
 #include "korrinpane.h"
+#include "modalresponder.h"
 #include "poseeditor/poseeditor.h"
+#include "selector/hxkorrinselectorwidget.h"
+#include "templates/nodepntdata.h"
 #include "posingtool/hxeasyposedata.h"
 #include "stiffness/epdynamicsdata.h"
 #include "templates/templatekeys.h"
@@ -127,9 +130,13 @@ private slots:
     void editModeFollowsPane();
     void editModeWithoutPane();
     void editModePaneGone();
+    void editModeFollowsPaneFoundWhenRun();
     void pinActionsNeedPosingTool_data();
     void pinActionsNeedPosingTool();
     void pinActionsFollowActiveTool();
+    void pinActionsTellThePosingPage();
+    void pictureMenuInsidePane_data();
+    void pictureMenuInsidePane();
 
 private:
     HxApp *m_app = nullptr;
@@ -421,8 +428,8 @@ void tst_Actions::editModeFollowsPane()
 }
 
 // With no pane at init the action says so and stays initialised; a pane
-// made later is found when the action runs, though the checked state only
-// follows a pane that was there at init.
+// docked later is followed from the moment it is added, whoever switches
+// its mode, and so is the pane docked after that one has gone.
 void tst_Actions::editModeWithoutPane()
 {
     addPluginActions();
@@ -439,9 +446,23 @@ void tst_Actions::editModeWithoutPane()
 
     HxKorrinPane *p = addPane();
     QVERIFY(p);
+    QVERIFY(QMetaObject::invokeMethod(p, "setEditMode", Q_ARG(bool, true)));
+    QVERIFY(edit->isChecked());
+    QVERIFY(QMetaObject::invokeMethod(p, "toggleEditMode"));
+    QVERIFY(!edit->isChecked());
     QCOMPARE(findKorrinPane(), p);
     edit->executeAction();
     QVERIFY(p->getEditMode());
+    QVERIFY(edit->isChecked());
+
+    delete p;
+    HxKorrinPane *next = new HxKorrinPane;
+    next->setEditMode(true);
+    QVERIFY(m_panes->addPane(next));
+    settle();
+    QVERIFY(edit->isChecked());
+    next->setEditMode(false);
+    QVERIFY(!edit->isChecked());
 }
 
 // A pane deleted after init is neither followed nor reached.
@@ -458,6 +479,28 @@ void tst_Actions::editModePaneGone()
     QVERIFY(!findKorrinPane());
     QTest::ignoreMessage(QtWarningMsg, paneWarning("executeAction"));
     edit->executeAction();
+}
+
+// Initialised before the host had its main window (so no pane manager to
+// watch): the pane the action finds when it runs is followed from then on.
+void tst_Actions::editModeFollowsPaneFoundWhenRun()
+{
+    addPluginActions();
+    auto *edit = action<HxKorrinEditModeAction>("HxKorrinEditModeAction");
+    QVERIFY(edit);
+    m_app->setInterface(nullptr);
+    QTest::ignoreMessage(QtWarningMsg, paneWarning("init"));
+    edit->init();
+    m_app->setInterface(m_window);
+
+    HxKorrinPane *p = addPane();
+    QVERIFY(p);
+    QVERIFY(!edit->isChecked());
+    edit->executeAction();
+    QVERIFY(p->getEditMode());
+    QVERIFY(edit->isChecked());
+    QVERIFY(QMetaObject::invokeMethod(p, "toggleEditMode"));
+    QVERIFY(!edit->isChecked());
 }
 
 // Without the posing tool, or with another viewport tool active, the pin
@@ -553,6 +596,123 @@ void tst_Actions::pinActionsFollowActiveTool()
     m_viewports->setActiveTool(select);
     pin->trigger();
     QVERIFY(!head->pin && !hand->pin);
+}
+
+// The pane's node points show the pins the commands change: toggling flips
+// the selected bones' marks, clearing frees every mark.
+void tst_Actions::pinActionsTellThePosingPage()
+{
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    auto *headData = new HxEasyPoseData;
+    figure->findBoneByLabel("Head")->addDataItem(headData);
+    figure->findBoneByLabel("lHand")->addDataItem(new HxEasyPoseData);
+
+    HxKorrinPane *p = addPane();
+    QVERIFY(p);
+    m_window->show();
+    m_scene->selectNode(figure->findBoneByLabel("Head"));
+    m_scene->selectNode(figure->findBoneByLabel("lHand"));
+    settle();
+    QCOMPARE(p->getSelectedSkeleton(), static_cast<HxSkeleton *>(figure));
+    auto *selector = p->findChild<HxKorrinSelectorWidget *>();
+    QVERIFY(selector);
+    auto *head = static_cast<NodePntData *>(selector->findDataPnt(BasePntData::NodePnt, "Head"));
+    QVERIFY(head);
+    QCOMPARE(head->node.data(), static_cast<HxNode *>(figure->findBoneByLabel("Head")));
+    QVERIFY(!head->pinned);
+
+    addPluginActions();
+    m_actions->initAll();
+    auto *tool = new HxEasyPosingTool;
+    QVERIFY(m_viewports->addTool(tool));
+    m_viewports->setActiveTool(tool);
+    HxAction *pin = m_actions->findAction("KorrinPinAction");
+    HxAction *unpin = m_actions->findAction("KorrinUnPinAction");
+    QVERIFY(pin && unpin);
+
+    pin->trigger();
+    QVERIFY(headData->pin);
+    QVERIFY(head->pinned);
+    pin->trigger();
+    QVERIFY(!headData->pin);
+    QVERIFY(!head->pinned);
+    pin->trigger();
+    QVERIFY(head->pinned);
+    unpin->trigger();
+    QVERIFY(!headData->pin);
+    QVERIFY(!head->pinned);
+}
+
+// Inside the docked pane the picture's menu starts with the host's
+// edit-mode action, which switches the pane's mode from there, and ends with
+// the pane's options; in edit mode the point items stand between them.
+void tst_Actions::pictureMenuInsidePane_data()
+{
+    QTest::addColumn<bool>("editMode");
+    QTest::newRow("posing") << false;
+    QTest::newRow("editing") << true;
+}
+
+void tst_Actions::pictureMenuInsidePane()
+{
+    QFETCH(bool, editMode);
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    HxKorrinPane *p = addPane();
+    QVERIFY(p);
+    addPluginActions();
+    m_actions->initAll();
+    m_window->show();
+    m_scene->selectNode(figure->findBoneByLabel("Head"));
+    settle();
+    p->setEditMode(editMode);
+    auto *selector = p->findChild<HxKorrinSelectorWidget *>();
+    QVERIFY(selector);
+    QVERIFY(selector->getTemplate());
+    QCOMPARE(selector->getFigure(), static_cast<HxSkeleton *>(figure));
+    const QPoint empty(2, 2);
+    QVERIFY(!selector->findDataPntAt(empty));
+
+    HxAction *editAction = m_actions->findAction("HxKorrinEditModeAction");
+    QVERIFY(editAction);
+    QCOMPARE(editAction->isChecked(), editMode);
+    // Read while the menu is open: its own items go with it.
+    bool startsWithAction = false;
+    QStringList middle;
+    QStringList swayle;
+    QStringList titles;
+    KorrinTest::ModalResponder responder;
+    responder.answerNext([&](QWidget *menu) {
+        const QList<QAction *> top = menu->actions();
+        startsWithAction = top.size() > 2 && top.at(0) == editAction && top.at(1)->isSeparator();
+        for (int i = 2; i < top.size() && !top.at(i)->menu(); ++i)
+            if (!top.at(i)->isSeparator())
+                middle << top.at(i)->text();
+        for (QAction *a : top) {
+            if (QMenu *sub = a->menu()) {
+                titles << sub->title();
+                if (sub->title() == QLatin1String("Swayle"))
+                    for (QAction *entry : sub->actions())
+                        swayle << entry->objectName();
+            }
+        }
+        responder.activateMenuPath(menu, {QStringLiteral("Edit Mode")});
+    });
+    QTest::mouseClick(selector, Qt::RightButton, Qt::NoModifier, empty);
+    QCOMPARE(responder.answered(), 1);
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+
+    QVERIFY(startsWithAction);
+    const QStringList createItems{"Create Template Point...", "Create Node Point...", "Create Node Group Point...",
+                                  "Create Property Point..."};
+    QCOMPARE(middle, editMode ? createItems : QStringList());
+    QCOMPARE(titles, (QStringList{"Swayle", "Memorize", "Restore", "Zero", "Clear Animation", "Limits", "Lock"}));
+    QCOMPARE(swayle, (QStringList{"KorrinPinAction", "KorrinUnPinAction"}));
+
+    // Chosen from the picture's menu, the action switched the pane.
+    QCOMPARE(p->getEditMode(), !editMode);
+    QCOMPARE(editAction->isChecked(), !editMode);
 }
 
 QTEST_MAIN(tst_Actions)

@@ -64,6 +64,8 @@ private slots:
     void sceneClearedAnnouncesAgain();
     void selectTemplate();
     void selectTemplateRecordsActualLabel();
+    void selectionPicksItsPoint_data();
+    void selectionPicksItsPoint();
     void baseSetFile_data();
     void baseSetFile();
     void addOnSetFiles();
@@ -363,33 +365,80 @@ void tst_Pane::selectTemplateRecordsActualLabel()
     QCOMPARE(combo->currentText(), QStringLiteral("Front"));
 }
 
+// Selecting a node makes the shown template's node point of that name
+// current; the figure itself answers to "Figure", never to its own label.
+void tst_Pane::selectionPicksItsPoint_data()
+{
+    QTest::addColumn<QString>("bone"); // empty: the figure itself
+    QTest::addColumn<QString>("point"); // empty: no point current
+    QTest::newRow("figure") << "" << "Figure";
+    QTest::newRow("bone with a point") << "Head" << "Head";
+    QTest::newRow("bone without one") << "Hip" << "";
+}
+
+void tst_Pane::selectionPicksItsPoint()
+{
+    QFETCH(QString, bone);
+    QFETCH(QString, point);
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    auto *selector = m_pane->findChild<HxKorrinSelectorWidget *>();
+    QVERIFY(selector);
+    HxNode *node = bone.isEmpty() ? static_cast<HxNode *>(figure) : figure->findBoneByLabel(bone);
+    m_scene->selectNode(node, true);
+    settle();
+    QCOMPARE(m_pane->getSelectedSkeleton(), static_cast<HxSkeleton *>(figure));
+    QVERIFY(selector->getTemplate());
+    QVERIFY(selector->findDataPnt(BasePntData::NodePnt, QStringLiteral("Figure")));
+    BasePntData *current = selector->getSelectedDataPnt();
+    QCOMPARE(current ? current->label : QString(), point);
+    if (current)
+        QCOMPARE(current->getType(), int(BasePntData::NodePnt));
+}
+
+// The base set file is looked for under the suite's extension, then under
+// the other one, for a figure in its asset's folder and for a legacy figure
+// under the data folder.
 void tst_Pane::baseSetFile_data()
 {
+    QTest::addColumn<bool>("legacy");
     QTest::addColumn<QString>("present"); // the base set file on disk, empty for none
     QTest::addColumn<QString>("relative");
     QTest::addColumn<bool>("found");
     QTest::addColumn<bool>("merged"); // a plain file stands in for the enciphered one
     const QString folder = "/Figures/Atlas/Tools/Korrin/";
-    QTest::newRow("qpf") << "Templates.qpf" << folder + "Templates.qpf" << true << true;
-    QTest::newRow("qpe only") << "Templates.qpe" << folder + "Templates.qpe" << true << false;
-    QTest::newRow("neither") << "" << folder + "Templates.qpf" << false << false;
+    QTest::newRow("qpf") << false << "Templates.qpf" << folder + "Templates.qpf" << true << true;
+    QTest::newRow("qpe only") << false << "Templates.qpe" << folder + "Templates.qpe" << true << false;
+    QTest::newRow("neither") << false << "" << folder + "Templates.qpf" << false << false;
+    const QString data = "/data/Korrin/Atlas/";
+    QTest::newRow("legacy qpf") << true << "Templates.qpf" << data + "Templates.qpf" << true << true;
+    QTest::newRow("legacy qpe only") << true << "Templates.qpe" << data + "Templates.qpe" << true << false;
+    QTest::newRow("legacy neither") << true << "" << data + "Templates.qpf" << false << false;
 }
 
 void tst_Pane::baseSetFile()
 {
+    QFETCH(bool, legacy);
     QFETCH(QString, present);
     QFETCH(QString, relative);
     QFETCH(bool, found);
     QFETCH(bool, merged);
     QFile::remove(m_fixture->atlasToolsFolder() + "/Templates.qpf");
-    if (!present.isEmpty())
+    if (!present.isEmpty() && !legacy)
         m_fixture->writeAtlasBaseSet(present);
-    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    if (!present.isEmpty() && legacy)
+        QVERIFY(writeFile(m_fixture->contentFolder() + "/data/Korrin/Atlas/" + present,
+                          "<template_suite><version>2</version><template_sets><template_set><name>Atlas</name>"
+                          "<templates/></template_set></template_sets></template_suite>"));
+    HxSkeleton *figure = legacy ? static_cast<HxSkeleton *>(makeFigure<HxLegacyFigure>("Atlas_1", "Atlas"))
+                                : makeFigure("Atlas_1", "Atlas");
     m_scene->addNode(figure);
     makePane(false);
     follow(m_pane, figure, figure);
     QCOMPARE(m_pane->getTemplateSetBaseRelativeFilePath(), relative);
-    QCOMPARE(m_pane->getTemplateSetBaseRelativePath(), QStringLiteral("/Figures/Atlas/Tools/Korrin"));
+    QCOMPARE(m_pane->getTemplateSetBaseRelativePath(),
+             legacy ? QStringLiteral("/data/Korrin/Atlas") : QStringLiteral("/Figures/Atlas/Tools/Korrin"));
     const QString absolute = found ? m_fixture->contentFolder() + relative : QString();
     QCOMPARE(m_pane->getTemplateSetBaseAbsoluteFilePath(), absolute);
     QCOMPARE(bool(m_pane->getTemplateSuite()->findTemplateSet("Atlas")), merged);

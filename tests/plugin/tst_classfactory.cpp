@@ -29,6 +29,7 @@ private slots:
     void scriptConstructorMakesToolkitOwnedObjects();
     void conversions();
     void withoutFactoryTheConstructorGivesNothing();
+    void registeringKeepsTheGlobalsFlags();
 };
 
 static const HxGuid thingId = HxGuid::fromString(QStringLiteral("11111111-2222-3333-4444-555555555555"));
@@ -102,6 +103,34 @@ void tst_ClassFactory::withoutFactoryTheConstructorGivesNothing()
     QCOMPARE(ScriptThing::made, before);
     QVERIFY(!value.toQObject());
     QVERIFY(engine.hasUncaughtException());
+    engine.clearExceptions();
+
+    // A script error the script can catch, naming the class.
+    const QScriptValue caught = engine.evaluate(
+        QStringLiteral("var m = ''; try { new ScriptThing(); m = 'made'; } catch (e) { m = e.message; } m"));
+    QVERIFY(!engine.hasUncaughtException());
+    QCOMPARE(ScriptThing::made, before);
+    QVERIFY2(caught.toString().startsWith(QLatin1String("ScriptThing")), qPrintable(caught.toString()));
+}
+
+// A global the host's engine already holds under the class's name is
+// replaced by the class object, its property flags left as they were (here
+// kept out of enumeration). The host gives the engine a global object of its
+// own, on which flags hold.
+void tst_ClassFactory::registeringKeepsTheGlobalsFlags()
+{
+    const QScriptValue::PropertyFlags flags = QScriptValue::SkipInEnumeration;
+    QScriptEngine engine;
+    engine.setGlobalObject(engine.newObject());
+    engine.globalObject().setProperty(QStringLiteral("ScriptThing"), 1, flags);
+    QCOMPARE(engine.globalObject().propertyFlags(QStringLiteral("ScriptThing")), flags);
+
+    KorrinClassFactory<ScriptThing> factory("ScriptThing*", thingId);
+    factory.registerClass(&engine);
+    const QScriptValue classObject = engine.globalObject().property(QStringLiteral("ScriptThing"));
+    QVERIFY(classObject.isQMetaObject());
+    QCOMPARE(classObject.toQMetaObject(), &ScriptThing::staticMetaObject);
+    QCOMPARE(engine.globalObject().propertyFlags(QStringLiteral("ScriptThing")), flags);
 }
 
 QTEST_GUILESS_MAIN(tst_ClassFactory)

@@ -49,10 +49,12 @@ void tst_Definition::definition()
     QCOMPARE(m_plugin->getName(), QStringLiteral("Korrin Tools"));
     QCOMPARE(m_plugin->getVersion().toString(), QStringLiteral("2.15.0.15"));
     const QString description = m_plugin->getDescription();
+    QCOMPARE(description,
+             QStringLiteral("This plug-in provides a pane that allows you to pose figures within the scene using "
+                            "Forward Kinematics (FK) from an easy to use, streamlined, interface. It also provides "
+                            "a viewport tool that allows you to manipulate the pose of figures directly within the "
+                            "viewport using dynamic pinning and Inverse Kinematics (IK)."));
     QCOMPARE(description.size(), 315);
-    QVERIFY(description.startsWith(QStringLiteral("This plug-in provides a pane that allows you to pose figures")));
-    QVERIFY(description.endsWith(QStringLiteral("using dynamic pinning and Inverse Kinematics (IK).")));
-    QVERIFY(!description.contains(QLatin1Char('\n')));
     QVERIFY(!m_plugin->getAuthor().isEmpty());
 
     // The nine classes, in the order the host knows them.

@@ -83,6 +83,8 @@ private Q_SLOTS:
 
     void rows();
     void selectedItem();
+    void leftRowStaysAsItWas_data();
+    void leftRowStaysAsItWas();
     void getItemRange();
     void editControl();
     void cancelled();
@@ -216,6 +218,57 @@ void TestMultiControlDlg::selectedItem()
     QVERIFY(!group->isEnabled());
     QVERIFY(!nodes->getSelectedNode());
     QCOMPARE(slider->getValue(), 400);
+}
+
+// Leaving a row loads other values into the "Selected Item" group (the next
+// row's, or the reset ones when the selection is emptied); none of them may
+// land in the row left, whose values differ from both. What the point gets
+// on accepting is that row as it was.
+void TestMultiControlDlg::leftRowStaysAsItWas_data()
+{
+    QTest::addColumn<bool>("edited"); // the row was changed before it was left
+    QTest::addColumn<int>("next"); // the row selected next, -1 for none
+    QTest::newRow("loaded row, selection emptied") << false << -1;
+    QTest::newRow("loaded row, another selected") << false << 1;
+    QTest::newRow("edited row, selection emptied") << true << -1;
+    QTest::newRow("edited row, another selected") << true << 1;
+}
+
+void TestMultiControlDlg::leftRowStaysAsItWas()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, next);
+    RefPtr<NodeGroupPntData> point = makeGroup();
+    // Without the second "head", whose row would reach the first member too.
+    point->members.removeLast();
+    const QStringList chest{"Chest", "", "Positive", "400"};
+    const QStringList head = edited ? QStringList{"Head", "zRot", "Negative", "90"}
+                                    : QStringList{"Head", "xRot", "Negative", "120"};
+    m_responder->acceptDialog([&](QDialog *dialog) {
+        child<QLineEdit>(dialog, "KorrinMultiControlGroupLabelLEdit")->setText(QStringLiteral("Bend"));
+        selectRow(dialog, 0);
+        if (edited) {
+            chooseKey(dialog, QStringLiteral("zRot"));
+            child<HxIntSlider>(dialog, "KorrinMultiControlSelectedItemSizeSldr")->setValue(90);
+        }
+        QCOMPARE(rowTexts(dialog, 0), head);
+        if (next < 0)
+            tree(dialog)->clearSelection();
+        else
+            selectRow(dialog, next);
+        QVERIFY(!child<QGroupBox>(dialog, "KorrinMultiControlSelectedItemGB")->isEnabled() || next >= 0);
+        QCOMPARE(rowTexts(dialog, 0), head);
+        QCOMPARE(rowTexts(dialog, 1), chest);
+    });
+    QVERIFY(point->editControl(MouseControl::LmbVert, m_figure));
+    QCOMPARE(m_responder->answered(), 1);
+    const NodeControl &c = point->members.at(0)->control(MouseControl::LmbVert);
+    QCOMPARE(c.propertyName, head.at(1));
+    QVERIFY(!c.positive);
+    QCOMPARE(c.size, head.at(3).toInt());
+    const NodeControl &untouched = point->members.at(1)->control(MouseControl::LmbVert);
+    QVERIFY(untouched.propertyName.isEmpty());
+    QVERIFY(untouched.positive);
 }
 
 void TestMultiControlDlg::getItemRange()

@@ -9,6 +9,9 @@
 
 #include <hxdynamictooltips.h>
 #include <hxfloatproperty.h>
+#include <hxstyle.h>
+
+#include <QtGui/QPainter>
 
 #include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QAction>
@@ -67,7 +70,11 @@ private Q_SLOTS:
     void lostRelease_data();
     void lostRelease();
     void pins();
+    void pinnedIconWhileDragging_data();
+    void pinnedIconWhileDragging();
     void hover();
+    void ctrlHover_data();
+    void ctrlHover();
     void withoutFigure();
 
 private:
@@ -702,6 +709,54 @@ void TestInput::pins()
     QCOMPARE(pinned.count(), 3);
 }
 
+// A pinned node point shows the pinned-while-dragging icon only while a
+// drag of this widget is under way (here one on another point).
+void TestInput::pinnedIconWhileDragging_data()
+{
+    QTest::addColumn<bool>("pinned");
+    QTest::addColumn<QString>("phase"); // before, during or after the drag
+    QTest::addColumn<int>("icon");
+    QTest::newRow("pinned, no drag") << true << "before" << int(HxStyle::SP_PinnedPoint);
+    QTest::newRow("pinned, dragging") << true << "during" << int(HxStyle::SP_PinnedDragPoint);
+    QTest::newRow("pinned, drag over") << true << "after" << int(HxStyle::SP_PinnedPoint);
+    QTest::newRow("not pinned, dragging") << false << "during" << int(HxStyle::SP_NodePoint);
+}
+
+void TestInput::pinnedIconWhileDragging()
+{
+    QFETCH(bool, pinned);
+    QFETCH(QString, phase);
+    QFETCH(int, icon);
+    m_widget->setPinState(m_hip, pinned);
+    const QRect rect = m_widget->pointRect(point(0));
+    QVERIFY(QRect(QPoint(), m_widget->size()).contains(rect));
+
+    click(Qt::LeftButton, propertyAt);
+    if (phase != QLatin1String("before")) {
+        press(m_widget, Qt::LeftButton, propertyAt);
+        move(m_widget, propertyAt + QPoint(0, 10), Qt::LeftButton);
+        QVERIFY(m_widget->isDragging());
+        if (phase == QLatin1String("after"))
+            release(m_widget, Qt::LeftButton, propertyAt + QPoint(0, 10));
+    }
+    QVERIFY(!point(0)->hovered);
+    QVERIFY(m_widget->getSelectedDataPnt() != static_cast<BasePntData *>(point(0)));
+
+    // The plain icon over the picture's colour.
+    const QPixmap pixmap = m_env->app->getStyle()->standardPixmap(QStyle::StandardPixmap(icon), nullptr, nullptr);
+    QCOMPARE(pixmap.size(), rect.size());
+    QImage expected(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(QColor(40, 60, 80));
+    {
+        QPainter painter(&expected);
+        painter.drawPixmap(0, 0, pixmap);
+    }
+    const QImage shown = m_widget->grab(rect).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown, expected);
+    if (phase == QLatin1String("during"))
+        release(m_widget, Qt::LeftButton, propertyAt + QPoint(0, 10));
+}
+
 void TestInput::hover()
 {
     // An unbound point is not drawn but still answers the mouse.
@@ -732,6 +787,38 @@ void TestInput::hover()
     QCOMPARE(m_widget->cursor().shape(), Qt::SizeAllCursor);
     release(m_widget, Qt::LeftButton, nodeAt + QPoint(1, 1));
     QVERIFY(!m_widget->testAttribute(Qt::WA_SetCursor));
+}
+
+// With Ctrl held the cross stays over template, node and node-group points,
+// entering and leaving; a property point takes the pointing hand all the
+// same, and leaving it unsets the cursor.
+void TestInput::ctrlHover_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("inside"); // cursor shape, -1 for none set
+    QTest::addColumn<int>("leftFor");
+    QTest::newRow("node point") << nodeAt << int(Qt::CrossCursor) << int(Qt::CrossCursor);
+    QTest::newRow("node-group point") << groupAt << int(Qt::CrossCursor) << int(Qt::CrossCursor);
+    QTest::newRow("template point") << templateAt << int(Qt::CrossCursor) << int(Qt::CrossCursor);
+    QTest::newRow("property point") << propertyAt << int(Qt::PointingHandCursor) << -1;
+}
+
+void TestInput::ctrlHover()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, inside);
+    QFETCH(int, leftFor);
+    auto shape = [this] { return m_widget->testAttribute(Qt::WA_SetCursor) ? int(m_widget->cursor().shape()) : -1; };
+    move(m_widget, emptyAt, Qt::NoButton, Qt::ControlModifier);
+    QCOMPARE(shape(), int(Qt::CrossCursor));
+    move(m_widget, at, Qt::NoButton, Qt::ControlModifier);
+    QCOMPARE(shape(), inside);
+    QVERIFY(m_widget->findDataPntAt(at)->hovered);
+    move(m_widget, emptyAt, Qt::NoButton, Qt::ControlModifier);
+    QCOMPARE(shape(), leftFor);
+    QVERIFY(!m_widget->findDataPntAt(at)->hovered);
+    move(m_widget, emptyAt, Qt::NoButton);
+    QCOMPARE(shape(), -1);
 }
 
 void TestInput::withoutFigure()

@@ -94,6 +94,15 @@ private Q_SLOTS:
     void createThroughMenu();
     void createNeedsBoneOrSkeleton();
     void editAndDeleteThroughMenu();
+    void deletingCurrentPointClearsIt_data();
+    void deletingCurrentPointClearsIt();
+    void positionRangeWithoutSize();
+    void placementOnAFittedPicture_data();
+    void placementOnAFittedPicture();
+    void menuOutlivedByItsTarget_data();
+    void menuOutlivedByItsTarget();
+    void dialogOutlivedByItsTarget_data();
+    void dialogOutlivedByItsTarget();
 
 private:
     void rightClick(const QPoint &pos)
@@ -288,25 +297,27 @@ void TestPointEdit::labelColumnsLineUp()
     QCOMPARE(frameField->mapTo(&dialog, QPoint()).x(), dialogField->mapTo(&dialog, QPoint()).x());
 }
 
-// The template frame offers the selected set's templates; a target that is
-// not among them leaves the first current.
+// The template frame offers "--None--" and then the selected set's
+// templates; a target that is not among them leaves the current entry.
 void TestPointEdit::templateFrame()
 {
     const QStringList labels = m_pane->getSelectedTemplateSetLabels();
     QVERIFY(labels.size() >= 2);
     HxKorrinTemplatePointOptionsFrame frame;
     auto *combo = child<QComboBox>(&frame, "KorrinTemplatePointOptionsTemplateCmb");
-    QCOMPARE(combo->count(), labels.size());
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i)
+        offered << combo->itemText(i);
+    QCOMPARE(offered, QStringList{"--None--"} + labels);
+    QCOMPARE(frame.getTemplateLabel(), QStringLiteral("--None--"));
     frame.setTemplateLabel(labels.at(1));
     QCOMPARE(frame.getTemplateLabel(), labels.at(1));
     frame.setTemplateLabel(labels.at(1).toUpper());
     QCOMPARE(frame.getTemplateLabel(), labels.at(1));
-    frame.setTemplateLabel(QStringLiteral("--None--"));
+    frame.setTemplateLabel(QStringLiteral("Nowhere"));
     QCOMPARE(frame.getTemplateLabel(), labels.at(1));
-
-    HxKorrinTemplatePointOptionsFrame fresh;
-    fresh.setTemplateLabel(QStringLiteral("--None--"));
-    QCOMPARE(fresh.getTemplateLabel(), labels.first());
+    frame.setTemplateLabel(QStringLiteral("--None--"));
+    QCOMPARE(frame.getTemplateLabel(), QStringLiteral("--None--"));
 }
 
 // "+" follows the drop-down and refuses a node already listed, the
@@ -426,13 +437,23 @@ void TestPointEdit::editTemplatePoint()
         objectName = dialog->objectName();
         child<QLineEdit>(dialog, "KorrinPointPointLabelLEdit")->setText(QStringLiteral("To body"));
         child<QSpinBox>(dialog, "KorrinPointPointLYPosSBox")->setValue(150);
-        child<QComboBox>(dialog, "KorrinTemplatePointOptionsTemplateCmb")->setCurrentIndex(1);
+        child<QComboBox>(dialog, "KorrinTemplatePointOptionsTemplateCmb")->setCurrentText(labels.at(1));
     });
     QVERIFY(point->edit(QSize(200, 300), QPoint(-1, -1)));
     QCOMPARE(objectName, QStringLiteral("KorrinTemplatePointDlg"));
     QCOMPARE(point->label, QStringLiteral("To body"));
     QCOMPARE(point->position, QPoint(1, 150));
     QCOMPARE(point->targetLabel, labels.at(1));
+
+    // Leading nowhere again, and kept so when accepted untouched.
+    m_responder->acceptDialog([](QDialog *dialog) {
+        child<QComboBox>(dialog, "KorrinTemplatePointOptionsTemplateCmb")->setCurrentIndex(0);
+    });
+    QVERIFY(point->edit(QSize(200, 300), QPoint(-1, -1)));
+    QCOMPARE(point->targetLabel, QStringLiteral("--None--"));
+    m_responder->acceptDialog();
+    QVERIFY(point->edit(QSize(200, 300), QPoint(-1, -1)));
+    QCOMPARE(point->targetLabel, QStringLiteral("--None--"));
 }
 
 // The node list is the bound node's figure for a bone, the bound node alone
@@ -589,9 +610,12 @@ void TestPointEdit::createThroughMenu()
         QCOMPARE(group->members.at(0)->nodeName, QStringLiteral("lHand"));
         QCOMPARE(group->members.at(1)->nodeName, QStringLiteral("Head"));
     }
-    // A new template point is not made current; the others are.
+    // A new template point is not made current and leads nowhere until a
+    // template is picked; the others are made current.
     const bool current = m_widget->getSelectedDataPnt() == created;
     QCOMPARE(current, created->getType() != BasePntData::TemplatePnt);
+    if (created->getType() == BasePntData::TemplatePnt)
+        QCOMPARE(static_cast<TemplatePntData *>(created)->targetLabel, QStringLiteral("--None--"));
 }
 
 void TestPointEdit::createNeedsBoneOrSkeleton()
@@ -643,6 +667,273 @@ void TestPointEdit::editAndDeleteThroughMenu()
     rightClick(QPoint(60, 50));
     QVERIFY(m_tpl->nodePoints.isEmpty());
     QCOMPARE(m_responder->answered(), 5);
+}
+
+// Deleting the current point leaves no point current: the posing page is
+// told, and a drag on the spot moves nothing. Deleting another point leaves
+// the current one.
+void TestPointEdit::deletingCurrentPointClearsIt_data()
+{
+    QTest::addColumn<bool>("deleteCurrent");
+    QTest::newRow("current point deleted") << true;
+    QTest::newRow("another point deleted") << false;
+}
+
+void TestPointEdit::deletingCurrentPointClearsIt()
+{
+    QFETCH(bool, deleteCurrent);
+    const QPoint otherAt(150, 150);
+    auto other = SelectorTest::propertyPoint(otherAt, QStringLiteral("Bend"));
+    other->label = QStringLiteral("P");
+    m_tpl->addPropertyPoint(other.get());
+    BasePntData *node = m_tpl->nodePoints.at(0).get();
+    m_widget->selectDataPnt(node);
+    QCOMPARE(m_widget->getSelectedDataPnt(), node);
+
+    QSignalSpy nodeSelection(m_widget, &HxKorrinSelectorWidget::nodeSelectionChanged);
+    QSignalSpy dragStarted(m_widget, &HxKorrinSelectorWidget::mouseDragStarted);
+    if (deleteCurrent) {
+        m_responder->chooseMenuEntry({QStringLiteral("Delete Point : \"N\"")});
+        rightClick(nodeAt);
+        QCOMPARE(m_responder->answered(), 1);
+    } else {
+        // Through the slot: a right-click would make the point current first.
+        QVERIFY(QMetaObject::invokeMethod(m_widget, "deleteDataPnt",
+                                          Q_ARG(BasePntData *, static_cast<BasePntData *>(other.get()))));
+    }
+    QCOMPARE(m_tpl->nodePoints.isEmpty(), deleteCurrent);
+    QCOMPARE(m_tpl->propertyPoints.isEmpty(), !deleteCurrent);
+
+    if (!deleteCurrent) {
+        QCOMPARE(m_widget->getSelectedDataPnt(), node);
+        QVERIFY(nodeSelection.isEmpty());
+        return;
+    }
+    QVERIFY(!m_widget->getSelectedDataPnt());
+    QVERIFY(!nodeSelection.isEmpty());
+    QCOMPARE(nodeSelection.last().at(0).value<HxNode *>(), static_cast<HxNode *>(nullptr));
+    // The scene's selection is what it was.
+    QCOMPARE(m_scene->getPrimarySelection(), m_figure->findBoneByLabel(QStringLiteral("Head")));
+
+    SelectorTest::press(m_widget, Qt::LeftButton, nodeAt);
+    SelectorTest::move(m_widget, nodeAt + QPoint(30, 0), Qt::LeftButton);
+    SelectorTest::release(m_widget, Qt::LeftButton, nodeAt + QPoint(30, 0));
+    QVERIFY(dragStarted.isEmpty());
+}
+
+// A template without a known size (an older file) and without a picture is
+// measured in the picture area's default size: the position boxes take the
+// clicked spot instead of collapsing to 0..0.
+void TestPointEdit::positionRangeWithoutSize()
+{
+    const QString file = m_files->path(QStringLiteral("Old.qpf"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("<template_file><version>2</version></template_file>");
+    }
+    RefPtr<TemplateData> old(new TemplateData);
+    old->label = QStringLiteral("Old");
+    old->file = file;
+    m_widget->showTemplate(old.get());
+    QCOMPARE(m_widget->getTemplate(), old.get());
+    QCOMPARE(old->width, -1);
+    QCOMPARE(m_widget->pictureScale(), QPointF(1, 1));
+
+    const QPoint at(150, 250);
+    QPoint maxima;
+    QPoint shown;
+    m_responder->chooseMenuEntry({QStringLiteral("Create Property Point...")});
+    m_responder->acceptDialog([&](QDialog *dialog) {
+        auto *x = child<QSpinBox>(dialog, "KorrinPointPointLXPosSBox");
+        auto *y = child<QSpinBox>(dialog, "KorrinPointPointLYPosSBox");
+        maxima = QPoint(x->maximum(), y->maximum());
+        shown = QPoint(x->value(), y->value());
+    });
+    rightClick(at);
+    QCOMPARE(m_responder->answered(), 2);
+    QCOMPARE(maxima, QPoint(200, 300));
+    QCOMPARE(shown, at);
+    QCOMPARE(old->propertyPoints.size(), 1);
+    QCOMPARE(old->propertyPoints.at(0)->position, at);
+}
+
+// On a picture shrunk to fit and centred, a click is turned into template
+// pixels through the fit's offset and scale; the new point is drawn where
+// the click was.
+void TestPointEdit::placementOnAFittedPicture_data()
+{
+    QTest::addColumn<QSize>("widgetSize");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QPoint>("click");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<bool>("throughMenu"); // else the slot is called as a script would
+    // The 400 x 600 picture shown at half size.
+    QTest::newRow("centred across") << QSize(240, 300) << QPoint(20, 0) << QPoint(120, 60) << QPoint(200, 120)
+                                    << true;
+    QTest::newRow("centred down") << QSize(200, 320) << QPoint(0, 10) << QPoint(120, 60) << QPoint(240, 100)
+                                  << true;
+    QTest::newRow("slot, centred across") << QSize(240, 300) << QPoint(20, 0) << QPoint(120, 60)
+                                          << QPoint(200, 120) << false;
+}
+
+void TestPointEdit::placementOnAFittedPicture()
+{
+    QFETCH(QSize, widgetSize);
+    QFETCH(QPoint, offset);
+    QFETCH(QPoint, click);
+    QFETCH(QPoint, position);
+    QFETCH(bool, throughMenu);
+    m_files->writePicture(QStringLiteral("big.png"), 400, 600);
+    RefPtr<TemplateData> big = m_files->writeTemplate(QStringLiteral("Big"), QStringLiteral("big.png"), 400, 600);
+    QVERIFY(m_widget->showTemplate(big.get()));
+    m_widget->setFigure(m_figure);
+    // Resized while hidden: no resize event refits; placing a point must.
+    m_window->resize(widgetSize);
+    m_widget->resize(widgetSize);
+
+    m_scene->selectNode(m_figure->findBoneByLabel(QStringLiteral("lHand")), true);
+    QPoint shown;
+    QPoint maxima;
+    QString label;
+    if (throughMenu)
+        m_responder->chooseMenuEntry({QStringLiteral("Create Node Point...")});
+    m_responder->acceptDialog([&](QDialog *dialog) {
+        auto *x = child<QSpinBox>(dialog, "KorrinPointPointLXPosSBox");
+        auto *y = child<QSpinBox>(dialog, "KorrinPointPointLYPosSBox");
+        shown = QPoint(x->value(), y->value());
+        maxima = QPoint(x->maximum(), y->maximum());
+        label = child<QLineEdit>(dialog, "KorrinPointPointLabelLEdit")->text();
+    });
+    if (throughMenu) {
+        rightClick(click);
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(m_widget, "createDataPnt", Q_ARG(QPoint, click),
+                                          Q_ARG(BasePntData::PointType, BasePntData::NodePnt)));
+    }
+    QCOMPARE(m_responder->answered(), throughMenu ? 2 : 1);
+    QCOMPARE(m_widget->pictureScale(), QPointF(0.5, 0.5));
+    QCOMPARE(m_widget->pictureOffset(), offset);
+    QCOMPARE(shown, position);
+    QCOMPARE(maxima, QPoint(400, 600));
+    QCOMPARE(label, QStringLiteral("lHand"));
+    QCOMPARE(big->nodePoints.size(), 1);
+    NodePntData *created = big->nodePoints.at(0).get();
+    QCOMPARE(created->position, position);
+    QCOMPARE(m_widget->getSelectedDataPnt(), static_cast<BasePntData *>(created));
+    QCOMPARE(m_widget->findDataPntAt(click), static_cast<BasePntData *>(created));
+}
+
+// While the menu is open the widget may be given another template or be
+// deleted; the items chosen then belong to what is gone and do nothing: no
+// dialog opens and the first template keeps its points.
+void TestPointEdit::menuOutlivedByItsTarget_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("deleteWidget");
+    const QString edit = QStringLiteral("Edit Point : \"N\"");
+    const QString remove = QStringLiteral("Delete Point : \"N\"");
+    const QString create = QStringLiteral("Create Node Point...");
+    QTest::newRow("other template, edit") << edit << nodeAt << false;
+    QTest::newRow("other template, delete") << remove << nodeAt << false;
+    QTest::newRow("other template, create") << create << emptyAt << false;
+    QTest::newRow("widget deleted, edit") << edit << nodeAt << true;
+    QTest::newRow("widget deleted, delete") << remove << nodeAt << true;
+    QTest::newRow("widget deleted, create") << create << emptyAt << true;
+}
+
+void TestPointEdit::menuOutlivedByItsTarget()
+{
+    QFETCH(QString, entry);
+    QFETCH(QPoint, at);
+    QFETCH(bool, deleteWidget);
+    RefPtr<TemplateData> other = m_files->writeTemplate(QStringLiteral("U"), QStringLiteral("pic.png"), 200, 300);
+    m_responder->answerNext([&](QWidget *menu) {
+        if (deleteWidget) {
+            delete m_window;
+            m_window = nullptr;
+            m_widget = nullptr;
+        } else {
+            QVERIFY(m_widget->showTemplate(other.get()));
+        }
+        m_responder->activateMenuPath(menu, {entry});
+    });
+    rightClick(at);
+    QCOMPARE(m_responder->answered(), 1);
+    QCOMPARE(m_responder->pending(), 0);
+    checkResponder();
+    QCOMPARE(m_tpl->nodePoints.size(), 1);
+    QCOMPARE(m_tpl->nodePoints.at(0)->label, QStringLiteral("N"));
+    QVERIFY(other->nodePoints.isEmpty());
+}
+
+// While a point's dialog is open the widget may be given another template or
+// be deleted. What the user accepts still goes into the point and its own
+// template, which stays alive for it; the point is made current only on
+// the widget that still shows that template.
+void TestPointEdit::dialogOutlivedByItsTarget_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("deleteWidget");
+    QTest::addColumn<bool>("dropTemplate");
+    QTest::addColumn<bool>("throughMenu"); // else the slot is called as a script would
+    const QString edit = QStringLiteral("Edit Point : \"N\"");
+    const QString create = QStringLiteral("Create Node Point...");
+    QTest::newRow("other template, edit") << edit << nodeAt << false << false << true;
+    QTest::newRow("other template, create") << create << emptyAt << false << false << true;
+    QTest::newRow("other template, create, first one let go") << create << emptyAt << false << true << true;
+    QTest::newRow("slot, other template, create, first one let go") << create << emptyAt << false << true << false;
+    QTest::newRow("widget deleted, edit") << edit << nodeAt << true << false << true;
+    QTest::newRow("widget deleted, create") << create << emptyAt << true << false << true;
+    QTest::newRow("slot, widget deleted, create") << create << emptyAt << true << false << false;
+}
+
+void TestPointEdit::dialogOutlivedByItsTarget()
+{
+    QFETCH(QString, entry);
+    QFETCH(QPoint, at);
+    QFETCH(bool, deleteWidget);
+    QFETCH(bool, dropTemplate);
+    QFETCH(bool, throughMenu);
+    RefPtr<TemplateData> other = m_files->writeTemplate(QStringLiteral("U"), QStringLiteral("pic.png"), 200, 300);
+    RefPtr<TemplateData> first = dropTemplate ? RefPtr<TemplateData>() : m_tpl;
+    std::unique_ptr<QSignalSpy> selections;
+    if (throughMenu)
+        m_responder->chooseMenuEntry({entry});
+    m_responder->acceptDialog([&](QDialog *dialog) {
+        if (deleteWidget) {
+            delete m_window;
+            m_window = nullptr;
+            m_widget = nullptr;
+        } else {
+            QVERIFY(m_widget->showTemplate(other.get()));
+            selections = std::make_unique<QSignalSpy>(m_widget, &HxKorrinSelectorWidget::nodeSelectionChanged);
+        }
+        m_tpl.reset();
+        child<QLineEdit>(dialog, "KorrinPointPointLabelLEdit")->setText(QStringLiteral("Accepted"));
+    });
+    if (throughMenu) {
+        rightClick(at);
+    } else {
+        QVERIFY(QMetaObject::invokeMethod(m_widget, "createDataPnt", Q_ARG(QPoint, at),
+                                          Q_ARG(BasePntData::PointType, BasePntData::NodePnt)));
+    }
+    QCOMPARE(m_responder->answered(), throughMenu ? 2 : 1);
+    checkResponder();
+    if (m_widget) {
+        // Nothing of the first template is made current on this one.
+        QCOMPARE(m_widget->getTemplate(), other.get());
+        QVERIFY(selections);
+        QVERIFY(selections->isEmpty());
+    }
+    QVERIFY(other->nodePoints.isEmpty());
+    if (!first)
+        return;
+    const int expected = entry.startsWith(QLatin1String("Create")) ? 2 : 1;
+    QCOMPARE(first->nodePoints.size(), expected);
+    QCOMPARE(first->nodePoints.last()->label, QStringLiteral("Accepted"));
 }
 
 QTEST_MAIN(TestPointEdit)

@@ -87,6 +87,8 @@ private slots:
     void readVersion2();
     void noneJumpIsNodePoint();
     void version1Maps();
+    void legacyMapDirections_data();
+    void legacyMapDirections();
     void legacyGroupHandler_data();
     void legacyGroupHandler();
     void legacyGroupMembers();
@@ -244,6 +246,40 @@ void tst_TemplateFile::version1Maps()
     QVERIFY(t);
     QCOMPARE(TemplateTest::describe(*t).section('\n', 1),
              QStringLiteral("node (0,0) [] lShldr: {xRot + -1} {yRot - -1} { + -1} {yRot - -1}"));
+}
+
+// A template file of the first format: each "*_map_dir" sets the direction
+// of its own map ("true" and "pos" positive, anything else negative, a
+// missing one positive); the fourth control repeats the second.
+void tst_TemplateFile::legacyMapDirections_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("prim_map_dir false") << "lShldr"
+                                        << "node (120,80) [] lShldr: {zRot - -1} {yRot + -1} {xRot + -1} {yRot + -1}";
+    QTest::newRow("scnd_map_dir neg") << "rShldr"
+                                      << "node (40,80) [] rShldr: {zRot + -1} {yRot - -1} {xRot + -1} {yRot - -1}";
+    QTest::newRow("tert_map_dir false") << "Head"
+                                        << "node (80,20) [] Head: {yRot + -1} {xRot + -1} {zRot - -1} {xRot + -1}";
+    QTest::newRow("true, pos, True") << "Hip"
+                                     << "node (80,150) [] Hip: {yTran + -1} {xTran + -1} {zTran - -1} {xTran + -1}";
+}
+
+void tst_TemplateFile::legacyMapDirections()
+{
+    QFETCH(QString, node);
+    QFETCH(QString, expected);
+    const QString fixture = QStringLiteral(KORRIN_TEST_SOURCE_DIR "/fixtures/templates/legacy_v1.qpf");
+    QVERIFY(QFile::copy(fixture, path("legacy_v1.qpf")));
+    RefPtr<TemplateData> t(new TemplateData);
+    t->file = path("legacy_v1.qpf");
+    QVERIFY(t->load(false));
+    QCOMPARE(t->nodePoints.size(), 4);
+    QCOMPARE(t->templatePoints.size(), 1);
+    QCOMPARE(t->bgFile, path("Legacy.png"));
+    QStringList lines = TemplateTest::describe(*t).split(QLatin1Char('\n'));
+    lines = lines.filter(QRegularExpression(QStringLiteral("^node \\(\\d+,\\d+\\) \\[\\] %1:").arg(node)));
+    QCOMPARE(lines, QStringList{expected});
 }
 
 void tst_TemplateFile::legacyGroupHandler_data()

@@ -188,6 +188,21 @@ void tst_TemplateSetWriter::saveAndSaveAgain()
     const QString folder = QFileInfo(setPath).absolutePath();
     QCOMPARE(source->saveSet(setPath, isAddOn, geometry, "Atlas", "Atlas", "Body", false), int(SaveOk));
     QVERIFY(source->document.isNull());
+    for (const RefPtr<TemplateData> &t : source->findTemplateSet("Atlas")->templates)
+        QVERIFY2(t->document.isNull(), qPrintable(t->label));
+
+    // Two words of the format's table belong to no file: no element is
+    // named "prop_name" and no value reads "false" (directions are "neg").
+    {
+        const QMap<QString, QByteArray> written = TemplateTest::snapshot(folder);
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            if (!it.key().endsWith(QLatin1String(".qpf")))
+                continue;
+            QVERIFY2(!it.value().contains("prop_name"), qPrintable(it.key()));
+            QVERIFY2(!it.value().contains(">false<"), qPrintable(it.key()));
+            QVERIFY2(!it.value().contains(">False<"), qPrintable(it.key()));
+        }
+    }
 
     for (int round = 0; round < 2; ++round) {
         const QMap<QString, QByteArray> before = TemplateTest::snapshot(folder);
