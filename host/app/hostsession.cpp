@@ -6,6 +6,7 @@
 #include "nodelist.h"
 #include "sceneview.h"
 #include <hxfigurefile.h>
+#include <hxfilewriter.h>
 
 #include <hxaction.h>
 #include <hxactionmgr.h>
@@ -25,9 +26,12 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QImageWriter>
 #include <QtScript/QScriptEngine>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMenu>
@@ -236,6 +240,27 @@ void HostSession::saveSceneFromMenu()
     }
 }
 
+namespace {
+
+// Closes what would hold a stopped script in a nested event loop, so that the
+// abort can take effect once control is back in the engine.
+void closeModalWindows()
+{
+    for (int i = 0; i < 16; ++i) {
+        QWidget *modal = QApplication::activePopupWidget();
+        if (!modal)
+            modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+} // namespace
+
 bool HostSession::runScript(const QString &file, QString *error)
 {
     QFile f(file);
@@ -244,7 +269,35 @@ bool HostSession::runScript(const QString &file, QString *error)
         return false;
     }
     const QString program = QString::fromUtf8(f.readAll());
+
+    // In a run that ends by itself nobody is there to stop a script that
+    // never returns: the engine looks at events now and then, and a timer
+    // aborts the evaluation once the time is up.
+    const int limit = m_options.endsByItself() ? m_options.scriptTimeLimit : 0;
+    bool timedOut = false;
+    QTimer watchdog;
+    if (limit > 0) {
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [this, &timedOut]() {
+            timedOut = true;
+            if (m_engine->isEvaluating())
+                m_engine->abortEvaluation();
+            closeModalWindows();
+        });
+        m_engine->setProcessEventsInterval(100);
+        watchdog.start(limit * 1000);
+    }
     const QScriptValue result = m_engine->evaluate(program, file);
+    watchdog.stop();
+    m_engine->setProcessEventsInterval(-1);
+    if (timedOut) {
+        m_engine->clearExceptions();
+        *error = QStringLiteral("script %1: stopped after running for %2 s, the time limit of a run that ends "
+                                "by itself (--script-time-limit)")
+                     .arg(file)
+                     .arg(limit);
+        return false;
+    }
     if (m_engine->hasUncaughtException()) {
         *error = QStringLiteral("script %1:%2: %3")
                      .arg(file)
@@ -266,11 +319,22 @@ bool HostSession::saveScreenshot(const QString &file, QString *error)
     // Panes refresh through posted events, some of which post again.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    if (!grabWithViewports(m_window).save(file, "PNG")) {
-        *error = QStringLiteral("cannot write screenshot %1").arg(file);
-        return false;
+    // The picture goes through the checked writer, so a full disk or a cut
+    // write leaves no partial file behind.
+    const QImage picture = grabWithViewports(m_window).toImage();
+    HxFileWriter writer(file);
+    if (writer.open()) {
+        QImageWriter png(writer.device(), "png");
+        if (!png.write(picture)) {
+            writer.cancel();
+            *error = QStringLiteral("cannot write screenshot %1: %2").arg(file, png.errorString());
+            return false;
+        }
+        if (writer.commit())
+            return true;
     }
-    return true;
+    *error = QStringLiteral("cannot write screenshot: %1").arg(writer.errorString());
+    return false;
 }
 
 QString HostSession::pluginInfo() const
