@@ -192,7 +192,10 @@ bool HxFileWriter::open()
     if (d->file)
         return d->error == NoError;
     Check check;
-    if (d->makeFolders && !d->path.isEmpty()) {
+    // Refused for what the target is before any folder is made for it.
+    if (!checkPath(d->path, d->allowedFolder, false, check))
+        return d->fail(check.error, check.reason);
+    if (d->makeFolders) {
         const QString target = cleanAbsolute(d->path);
         const QString root = d->allowedFolder.isEmpty() ? parentOf(target) : d->allowedFolder;
         if (!makeFolders(parentOf(target), root, check))
