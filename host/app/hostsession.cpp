@@ -26,6 +26,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
 #include <QtCore/QTimer>
 #include <QtGui/QImageWriter>
 #include <QtScript/QScriptEngine>
@@ -52,8 +53,9 @@ HostSession::~HostSession()
 {
     if (m_app)
         m_app->setClosing(true);
-    if (m_paneMgr)
-        m_paneMgr->saveAllSettings();
+    QString error;
+    if (m_paneMgr && !m_paneMgr->saveAllSettings(&error))
+        QTextStream(stderr) << "hxhost: settings not saved: " << error << "\n";
     m_app->setScriptEngine(nullptr);
     // Objects the plug-ins made go first (panes with the window, actions with
     // their manager), then the scene, then the services.
