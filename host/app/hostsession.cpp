@@ -24,6 +24,7 @@
 #include <hxstyle.h>
 #include <hxundostack.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
@@ -321,22 +322,23 @@ bool HostSession::saveScreenshot(const QString &file, QString *error)
     // Panes refresh through posted events, some of which post again.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    // The picture goes through the checked writer, so a full disk or a cut
-    // write leaves no partial file behind.
-    const QImage picture = grabWithViewports(m_window).toImage();
-    HxFileWriter writer(file);
-    if (writer.open()) {
-        QImageWriter png(writer.device(), "png");
-        if (!png.write(picture)) {
-            writer.cancel();
-            *error = QStringLiteral("cannot write screenshot %1: %2").arg(file, png.errorString());
-            return false;
-        }
-        if (writer.commit())
-            return true;
+    // Encoded in memory first: the image encoder then never meets a failed
+    // write (and its error path), and the checked writer leaves no partial
+    // file when the bytes do not all reach the disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter encoder(&buffer, "png");
+    if (!encoder.write(grabWithViewports(m_window).toImage())) {
+        *error = QStringLiteral("cannot write screenshot %1: %2").arg(file, encoder.errorString());
+        return false;
     }
-    *error = QStringLiteral("cannot write screenshot: %1").arg(writer.errorString());
-    return false;
+    QString writeError;
+    if (!HxFileWriter::writeFile(file, png, &writeError)) {
+        *error = QStringLiteral("cannot write screenshot: %1").arg(writeError);
+        return false;
+    }
+    return true;
 }
 
 QString HostSession::pluginInfo() const
