@@ -33,7 +33,6 @@
 #include <QtScript/QScriptEngine>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMenu>
@@ -243,27 +242,6 @@ void HostSession::saveSceneFromMenu()
     }
 }
 
-namespace {
-
-// Closes what would hold a stopped script in a nested event loop, so that the
-// abort can take effect once control is back in the engine.
-void closeModalWindows()
-{
-    for (int i = 0; i < 16; ++i) {
-        QWidget *modal = QApplication::activePopupWidget();
-        if (!modal)
-            modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-    }
-}
-
-} // namespace
-
 bool HostSession::runScript(const QString &file, QString *error)
 {
     QFile f(file);
@@ -285,7 +263,6 @@ bool HostSession::runScript(const QString &file, QString *error)
             timedOut = true;
             if (m_engine->isEvaluating())
                 m_engine->abortEvaluation();
-            closeModalWindows();
         });
         m_engine->setProcessEventsInterval(100);
         watchdog.start(limit * 1000);
