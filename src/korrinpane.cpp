@@ -28,6 +28,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
@@ -657,18 +658,46 @@ void HxKorrinPane::buildOptionsMenu(HxActionMenu *menu)
 QString HxKorrinPane::templateSetFilePath(const QString &basePath, bool isFigure, bool isAddOn,
                                          const QString &name) const
 {
-    const QString fileName = d->templateSuite->getFileName();
-    if (!isFigure)
-        return QDir::cleanPath(basePath + QLatin1Char('/') + fileName);
-    const QString relFolder = getTemplateSetBaseRelativePath();
-    // Without the figure's own folder the file would land at the top of the
-    // content folder, where no look-up finds it.
-    if (relFolder.isEmpty())
+    if (basePath.isEmpty())
         return QString();
-    QString path = basePath + QLatin1Char('/') + relFolder;
-    if (isAddOn)
-        path += tkey(TemplateKeys::SetsFolder) + name;
-    return QDir::cleanPath(path + QLatin1Char('/') + fileName);
+    const QString fileName = d->templateSuite->getFileName();
+    const QString base = cleanAbsolutePath(basePath);
+    QString path;
+    if (!isFigure) {
+        path = QDir::cleanPath(base + QLatin1Char('/') + fileName);
+    } else {
+        const QString relFolder = getTemplateSetBaseRelativePath();
+        // Without the figure's own folder the file would land at the top of the
+        // content folder, where no look-up finds it.
+        if (relFolder.isEmpty())
+            return QString();
+        const QString figureFolder = QDir::cleanPath(base + QLatin1Char('/') + relFolder);
+        if (!isPathInside(figureFolder, base))
+            return QString();
+        path = figureFolder;
+        if (isAddOn) {
+            const QString sets = figureFolder + tkey(TemplateKeys::SetsFolder);
+            path = QDir::cleanPath(sets + name);
+            // The add-on's own folder, directly below the figure's "Sets".
+            if (!isPathInside(path, QDir::cleanPath(sets)) || HxFileIO::getFilePath(path) != QDir::cleanPath(sets))
+                return QString();
+        }
+        path = QDir::cleanPath(path + QLatin1Char('/') + fileName);
+    }
+    // Whatever the parts held, the set file stays below the chosen folder.
+    return isPathInside(path, base) ? path : QString();
+}
+
+bool HxKorrinPane::isOwnTemplateSuite(const QString &setFilePath) const
+{
+    // The plug-in's own suite, under either data-file extension: a save there
+    // would replace the templates every figure starts from.
+    const QString suiteFolder = QFileInfo(getDefaultTemplateSuitePath()).canonicalFilePath();
+    const QString folder = QFileInfo(HxFileIO::getFilePath(setFilePath)).canonicalFilePath();
+    if (suiteFolder.isEmpty() || folder != suiteFolder)
+        return false;
+    const QString stem = HxFileIO::getBaseFileName(d->templateSuite->getFileName());
+    return HxFileIO::getBaseFileName(setFilePath).compare(stem, Qt::CaseInsensitive) == 0;
 }
 
 QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput,
@@ -753,9 +782,21 @@ QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &bas
     const QString path = templateSetFilePath(folder, isFigure, isAddOn, name);
     if (path.isEmpty())
         return QString();
-    const int code = suite->saveSet(path, isAddOn, d->geometryName, name, d->selectedSetName, defaultLabel, encrypt);
-    if (code == SaveOk)
-        return path;
+    if (isOwnTemplateSuite(path)) {
+        showPaneMessage(tr("Save Error"),
+                        tr("The template set would replace the plug-in's own template suite in \"%1\". "
+                           "Choose another folder.")
+                            .arg(HxFileIO::getFilePath(path)));
+        return QString();
+    }
+    // Every file of the save stays below the chosen folder, links resolved.
+    const int code = suite->saveSet(path, isAddOn, d->geometryName, name, d->selectedSetName, defaultLabel, encrypt,
+                                    cleanAbsolutePath(folder));
+    if (code == SaveOk) {
+        // The file the writer made: enciphered sets carry the other extension.
+        return HxFileIO::changeFileExtension(
+            path, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
+    }
     // A declined overwrite was the user's own choice; anything else left the
     // set missing or incomplete, which the user has to learn about.
     if (code != SaveDeclined)

@@ -119,6 +119,8 @@ private:
     // Where a set saved below basePath goes; empty when a figure's folder
     // cannot be placed.
     QString templateSetFilePath(const QString &basePath, bool isFigure, bool isAddOn, const QString &name) const;
+    // Whether a set file there would be the plug-in's own template suite.
+    bool isOwnTemplateSuite(const QString &setFilePath) const;
 
     struct Private;
     Private *d;

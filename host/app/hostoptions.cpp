@@ -36,8 +36,12 @@ bool HostOptions::parse(const QCoreApplication &app, QString *error)
     const QCommandLineOption noPromptsOption(QStringLiteral("no-prompts"),
                                              QStringLiteral("Show no message boxes."));
     const QCommandLineOption quit(QStringLiteral("quit"), QStringLiteral("Exit after the script has run."));
+    const QCommandLineOption timeLimit(
+        QStringLiteral("script-time-limit"),
+        QStringLiteral("Seconds a script may run when the run ends by itself (0: no limit; default 60)."),
+        QStringLiteral("seconds"), QStringLiteral("60"));
     parser.addOptions({plugins, content, resources, figure, scene, saveScene, script, screenshot, infoOption,
-                       noPromptsOption, quit});
+                       noPromptsOption, quit, timeLimit});
 
     if (!parser.parse(app.arguments())) {
         *error = parser.errorText();
@@ -67,5 +71,17 @@ bool HostOptions::parse(const QCoreApplication &app, QString *error)
     info = parser.isSet(infoOption);
     noPrompts = parser.isSet(noPromptsOption);
     quitAfterScript = parser.isSet(quit);
+    bool ok = false;
+    scriptTimeLimit = parser.value(timeLimit).toInt(&ok);
+    if (!ok || scriptTimeLimit < 0 || scriptTimeLimit > 86400) {
+        *error = QStringLiteral("--script-time-limit takes a whole number of seconds up to 86400, not %1")
+                     .arg(parser.value(timeLimit));
+        return false;
+    }
     return true;
+}
+
+bool HostOptions::endsByItself() const
+{
+    return quitAfterScript || !screenshotFile.isEmpty() || !saveSceneFile.isEmpty();
 }

@@ -19,6 +19,12 @@ struct HostOptions
     bool info = false;
     bool noPrompts = false;
     bool quitAfterScript = false;
+    // Seconds a script may run in a run that ends by itself; 0: no limit.
+    int scriptTimeLimit = 60;
+
+    // Whether the run ends by itself (--quit, --screenshot, --save-scene),
+    // with no window left for a user to close.
+    bool endsByItself() const;
 
     // False, with error set, when the arguments are not usable.
     bool parse(const QCoreApplication &app, QString *error);

@@ -12,6 +12,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
+#include <QtScript/QScriptContext>
 
 #include <cmath>
 #include <limits>
@@ -163,7 +164,14 @@ void HostScriptApi::processEvents() const
     QCoreApplication::processEvents();
 }
 
-void HostScriptApi::quit(int exitCode)
+void HostScriptApi::quit(double exitCode)
 {
-    emit quitRequested(exitCode);
+    if (!(exitCode >= 0 && exitCode <= 255 && exitCode == std::floor(exitCode))) {
+        const QString text = QStringLiteral("Host.quit: the exit code must be a whole number from 0 to 255, not %1")
+                                 .arg(exitCode);
+        if (QScriptContext *ctx = context())
+            ctx->throwError(QScriptContext::RangeError, text);
+        return;
+    }
+    emit quitRequested(int(exitCode));
 }

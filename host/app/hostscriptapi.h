@@ -3,12 +3,13 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtScript/QScriptable>
 
 class HxNode;
 
 // The host program's own script object, "Host": what a user would do by hand
 // (select, read and set values, undo) for scripted sessions and smoke tests.
-class HostScriptApi : public QObject
+class HostScriptApi : public QObject, protected QScriptable
 {
     Q_OBJECT
 public:
@@ -38,7 +39,9 @@ public slots:
     void print(const QString &text) const;
     void processEvents() const;
     // Ends the program with this exit code once the script has returned.
-    void quit(int exitCode = 0);
+    // Only whole numbers 0..255 are exit codes a process can report; any
+    // other value is a script error, not a code cut to eight bits.
+    void quit(double exitCode = 0);
 
 signals:
     void quitRequested(int exitCode);

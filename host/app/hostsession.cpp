@@ -6,6 +6,7 @@
 #include "nodelist.h"
 #include "sceneview.h"
 #include <hxfigurefile.h>
+#include <hxfilewriter.h>
 
 #include <hxaction.h>
 #include <hxactionmgr.h>
@@ -23,8 +24,12 @@
 #include <hxstyle.h>
 #include <hxundostack.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
+#include <QtCore/QTimer>
+#include <QtGui/QImageWriter>
 #include <QtScript/QScriptEngine>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
@@ -48,8 +53,9 @@ HostSession::~HostSession()
 {
     if (m_app)
         m_app->setClosing(true);
-    if (m_paneMgr)
-        m_paneMgr->saveAllSettings();
+    QString error;
+    if (m_paneMgr && !m_paneMgr->saveAllSettings(&error))
+        QTextStream(stderr) << "hxhost: settings not saved: " << error << "\n";
     m_app->setScriptEngine(nullptr);
     // Objects the plug-ins made go first (panes with the window, actions with
     // their manager), then the scene, then the services.
@@ -244,7 +250,34 @@ bool HostSession::runScript(const QString &file, QString *error)
         return false;
     }
     const QString program = QString::fromUtf8(f.readAll());
+
+    // In a run that ends by itself nobody is there to stop a script that
+    // never returns: the engine looks at events now and then, and a timer
+    // aborts the evaluation once the time is up.
+    const int limit = m_options.endsByItself() ? m_options.scriptTimeLimit : 0;
+    bool timedOut = false;
+    QTimer watchdog;
+    if (limit > 0) {
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [this, &timedOut]() {
+            timedOut = true;
+            if (m_engine->isEvaluating())
+                m_engine->abortEvaluation();
+        });
+        m_engine->setProcessEventsInterval(100);
+        watchdog.start(limit * 1000);
+    }
     const QScriptValue result = m_engine->evaluate(program, file);
+    watchdog.stop();
+    m_engine->setProcessEventsInterval(-1);
+    if (timedOut) {
+        m_engine->clearExceptions();
+        *error = QStringLiteral("script %1: stopped after running for %2 s, the time limit of a run that ends "
+                                "by itself (--script-time-limit)")
+                     .arg(file)
+                     .arg(limit);
+        return false;
+    }
     if (m_engine->hasUncaughtException()) {
         *error = QStringLiteral("script %1:%2: %3")
                      .arg(file)
@@ -266,8 +299,20 @@ bool HostSession::saveScreenshot(const QString &file, QString *error)
     // Panes refresh through posted events, some of which post again.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    if (!grabWithViewports(m_window).save(file, "PNG")) {
-        *error = QStringLiteral("cannot write screenshot %1").arg(file);
+    // Encoded in memory first: the image encoder then never meets a failed
+    // write (and its error path), and the checked writer leaves no partial
+    // file when the bytes do not all reach the disk.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter encoder(&buffer, "png");
+    if (!encoder.write(grabWithViewports(m_window).toImage())) {
+        *error = QStringLiteral("cannot write screenshot %1: %2").arg(file, encoder.errorString());
+        return false;
+    }
+    QString writeError;
+    if (!HxFileWriter::writeFile(file, png, &writeError)) {
+        *error = QStringLiteral("cannot write screenshot: %1").arg(writeError);
         return false;
     }
     return true;

@@ -17,28 +17,47 @@ int fail(const QString &message)
     return 1;
 }
 
-// Runs that end by themselves (print, render, save, or quit after a script)
-// need no display.
-bool wantsHeadless(int argc, char **argv)
+bool hasOption(int argc, char **argv, const char *const *options)
 {
-    static const char *const options[] = {"--info", "--screenshot", "--quit", "--save-scene"};
     for (int i = 1; i < argc; ++i) {
-        for (const char *option : options) {
-            const size_t n = std::strlen(option);
-            if (!std::strncmp(argv[i], option, n) && (argv[i][n] == '\0' || argv[i][n] == '='))
+        for (const char *const *option = options; *option; ++option) {
+            const size_t n = std::strlen(*option);
+            if (!std::strncmp(argv[i], *option, n) && (argv[i][n] == '\0' || argv[i][n] == '='))
                 return true;
         }
     }
     return false;
 }
 
+// Runs that end by themselves (print help or the plug-ins, render, save, or
+// quit after a script) need no display.
+bool wantsHeadless(int argc, char **argv)
+{
+    static const char *const options[] = {"--help", "--help-all", "-h", "-?", "--info", "--screenshot",
+                                          "--quit", "--save-scene", nullptr};
+    return hasOption(argc, argv, options);
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (wantsHeadless(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-        && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay()) {
+        if (!wantsHeadless(argc, argv)) {
+            // Qt would abort with a page about platform plug-ins; say what to do instead.
+            std::fputs("hxhost: no display (DISPLAY and WAYLAND_DISPLAY are not set); run headless with --quit, "
+                       "--screenshot or --save-scene, or start it with QT_QPA_PLATFORM=offscreen or under "
+                       "xvfb-run\n",
+                       stderr);
+            return 1;
+        }
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hxhost"));
@@ -64,14 +83,11 @@ int main(int argc, char **argv)
             return fail(error);
         if (!options.saveSceneFile.isEmpty() && !session.saveScene(options.saveSceneFile, &error))
             return fail(error);
-        if (!options.screenshotFile.isEmpty()) {
-            if (!session.saveScreenshot(options.screenshotFile, &error))
-                return fail(error);
-            return 0;
-        }
+        if (!options.screenshotFile.isEmpty() && !session.saveScreenshot(options.screenshotFile, &error))
+            return fail(error);
         if (session.requestedExitCode() >= 0)
             return session.requestedExitCode();
-        if (options.quitAfterScript)
+        if (options.endsByItself())
             return 0;
         session.window()->show();
         exitCode = app.exec();

@@ -1,9 +1,10 @@
 #include "hxfileio.h"
 
+#include "hxfilewriter.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 
 namespace {
 
@@ -71,7 +72,7 @@ bool HxFileIO::pathExists(const QString &path, bool create)
     return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
-bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExists)
+bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExists, const QString &allowedFolder)
 {
     const QFileInfo srcInfo(src);
     const QFileInfo dstInfo(dst);
@@ -91,26 +92,24 @@ bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExist
         return false;
     // Written beside the target and renamed over it on commit, so a failed
     // copy never leaves a half-written target behind.
-    QSaveFile out(dst);
-    if (!out.open(QIODevice::WriteOnly))
+    HxFileWriter out(dst, allowedFolder);
+    if (!out.open())
         return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
+    // Never more than the size the source had when the copy began: a file
+    // that grows while it is read is not followed without end.
+    qint64 left = in.size();
+    QByteArray buffer;
+    while (left > 0) {
+        buffer = in.read(qMin<qint64>(left, 64 * 1024));
+        if (buffer.isEmpty())
             break;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            break;
-        }
+        left -= buffer.size();
+        if (!out.write(buffer))
+            return false;
     }
-    if (!out.commit())
+    if (in.error() != QFileDevice::NoError || !out.commit())
         return false;
-    QFile::setPermissions(dst, in.permissions());
+    QFile::setPermissions(out.resolvedPath(), in.permissions());
     return true;
 }
 

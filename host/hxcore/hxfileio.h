@@ -29,8 +29,11 @@ public:
     static bool pathExists(const QString &path, bool create);
     // Copies the file src to dst, replacing an existing dst unless failIfExists
     // is true. The old dst stays intact when the copy fails part way. A file is
-    // never copied onto itself (that would empty it): false.
-    static bool copyFile(const QString &src, const QString &dst, bool failIfExists);
+    // never copied onto itself (that would empty it): false. The copy goes
+    // through HxFileWriter: dst must be a regular file or none and lie, links
+    // resolved, inside allowedFolder (dst's own folder when empty).
+    static bool copyFile(const QString &src, const QString &dst, bool failIfExists,
+                         const QString &allowedFolder = QString());
 
     // The existing file or folder folder + relPath, as the file system spells
     // it. Each component of relPath is taken as written when it exists, else

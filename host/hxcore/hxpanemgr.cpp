@@ -217,20 +217,28 @@ void HxPaneMgr::restorePaneSettings(HxPane *pane) const
     pane->restoreSettings(settings);
 }
 
-void HxPaneMgr::savePaneSettings(HxPane *pane) const
+bool HxPaneMgr::savePaneSettings(HxPane *pane, QString *error) const
 {
     if (!pane)
-        return;
+        return true;
     const QString className = paneClassName(pane);
     HxPaneSettings settings;
     settings.load(className);
     pane->saveSettings(settings);
-    settings.save(className);
+    return settings.save(className, error);
 }
 
-void HxPaneMgr::saveAllSettings() const
+bool HxPaneMgr::saveAllSettings(QString *error) const
 {
     const QList<HxPane *> present = d->livePanes();
-    for (HxPane *pane : present)
-        savePaneSettings(pane);
+    bool ok = true;
+    for (HxPane *pane : present) {
+        QString paneError;
+        if (!savePaneSettings(pane, &paneError) && ok) {
+            ok = false;
+            if (error)
+                *error = paneError;
+        }
+    }
+    return ok;
 }

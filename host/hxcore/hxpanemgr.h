@@ -50,9 +50,10 @@ public:
 
     // Hands the pane its stored settings, and stores what the pane writes
     // into them. saveAllSettings does the latter for every pane (shutdown).
+    // A store that cannot be written gives false and error.
     void restorePaneSettings(HxPane *pane) const;
-    void savePaneSettings(HxPane *pane) const;
-    void saveAllSettings() const;
+    bool savePaneSettings(HxPane *pane, QString *error = nullptr) const;
+    bool saveAllSettings(QString *error = nullptr) const;
 
     // The name a pane is found and its settings stored under.
     static QString paneClassName(const HxPane *pane);

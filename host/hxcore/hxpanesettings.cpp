@@ -49,14 +49,25 @@ void HxPaneSettings::load(const QString &paneClassName)
         m_values.insert(key, store->value(key));
 }
 
-void HxPaneSettings::save(const QString &paneClassName) const
+bool HxPaneSettings::save(const QString &paneClassName, QString *error) const
 {
     if (paneClassName.isEmpty())
-        return;
-    QScopedPointer<QSettings> store(HxAppSettings::createStore());
-    store->beginGroup(storeGroup(paneClassName));
-    // Keys the pane no longer writes are dropped, not left behind.
-    store->remove(QString());
-    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        store->setValue(it.key(), it.value());
+        return true;
+    // At every shutdown each pane saves what it mostly loaded unchanged; the
+    // store is left alone then.
+    HxPaneSettings stored;
+    stored.load(paneClassName);
+    if (stored.m_values == m_values)
+        return true;
+    const QString group = storeGroup(paneClassName);
+    const QVariantMap values = m_values;
+    return HxAppSettings::writeStore(
+        [&](QSettings &store) {
+            store.beginGroup(group);
+            // Keys the pane no longer writes are dropped, not left behind.
+            store.remove(QString());
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                store.setValue(it.key(), it.value());
+        },
+        error);
 }

@@ -29,8 +29,10 @@ public:
 
     // Replaces the values with those stored for the pane class (none stored:
     // empty), and stores these values as the only ones of the pane class.
+    // save writes nothing when the stored values are these already; false,
+    // with error, when the store could not be written (it keeps what it had).
     void load(const QString &paneClassName);
-    void save(const QString &paneClassName) const;
+    bool save(const QString &paneClassName, QString *error = nullptr) const;
     // The settings group a pane class's values live in.
     static QString storeGroup(const QString &paneClassName);
 

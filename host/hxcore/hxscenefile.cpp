@@ -3,6 +3,7 @@
 #include "hxclassfactory.h"
 #include "hxelementdata.h"
 #include "hxextraelementdataio.h"
+#include "hxfilewriter.h"
 #include "hxinfile.h"
 #include "hxscene.h"
 #include "hxscenefile_p.h"
@@ -13,7 +14,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
-#include <QtCore/QSaveFile>
 
 namespace HxSceneFileInternal {
 
@@ -225,11 +225,9 @@ bool HxSceneFile::save(const QString &path, const QList<HxPlugin *> &plugins, QS
     const QByteArray data = saveToData(format, plugins, &message, path);
     if (data.isEmpty())
         return fail(error, path + QStringLiteral(": ") + message);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, path + QStringLiteral(": cannot write: ") + file.errorString());
-    if (file.write(data) != data.size() || !file.commit())
-        return fail(error, path + QStringLiteral(": cannot write: ") + file.errorString());
+    QString writeError;
+    if (!HxFileWriter::writeFile(path, data, &writeError))
+        return fail(error, writeError);
     if (error)
         error->clear();
     return true;

@@ -156,8 +156,27 @@ bool TemplateData::writeData(IHxJsonIO *writer, const QString &memberName) const
     return writer->finishObject();
 }
 
+QStringList TemplateData::saveTargets(const QString &folder, bool isAddOn, const QString &geometry,
+                                      const QString &file, bool encrypt)
+{
+    if (folder.isEmpty() || file.isEmpty())
+        return QStringList();
+    // Where the picture goes depends on what the file names; read it first,
+    // as save() would.
+    if (!pointsLoaded && !hasPoints())
+        load(false);
+    const QString target = cleanAbsolutePath(folder);
+    const QString out = toPlainFileExtension(placeSavedFile(file, target, target, isAddOn, geometry));
+    QStringList targets;
+    if (!bgFile.isEmpty())
+        targets << placeSavedFile(bgFile, target, HxFileIO::getFilePath(out), isAddOn, geometry);
+    targets << HxFileIO::changeFileExtension(
+        out, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
+    return targets;
+}
+
 int TemplateData::save(const QString &folder, bool isAddOn, const QString &geometry, const QString &file,
-                       bool encrypt)
+                       bool encrypt, const QString &within)
 {
     if (folder.isEmpty() || file.isEmpty())
         return SaveOk;
@@ -165,6 +184,7 @@ int TemplateData::save(const QString &folder, bool isAddOn, const QString &geome
         load(false);
 
     const QString target = cleanAbsolutePath(folder);
+    const QString root = within.isEmpty() ? target : cleanAbsolutePath(within);
     const QString out = toPlainFileExtension(placeSavedFile(file, target, target, isAddOn, geometry));
     const QString outFolder = HxFileIO::getFilePath(out);
 
@@ -174,14 +194,14 @@ int TemplateData::save(const QString &folder, bool isAddOn, const QString &geome
         const QString picture = placeSavedFile(bgFile, target, outFolder, isAddOn, geometry);
         storedBg = storedPathFor(picture, outFolder, bgFileText, getKorrinRelativePath(bgFile, isAddOn, geometry),
                                  isAddOn);
-        pictureCopied = copySavedFile(bgFile, picture, target);
+        pictureCopied = copySavedFile(bgFile, picture, root);
     }
 
     document.clear();
     writeDocument(outFolder, 3, storedBg);
     const QString written = HxFileIO::changeFileExtension(
         out, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
-    int code = prepareWriteInside(written, target) ? saveDocument(out, encrypt) : int(SaveOpenFailed);
+    int code = prepareWriteInside(written, root) ? saveDocument(out, encrypt, root) : int(SaveOpenFailed);
     if (code == SaveOk)
         document.clear();
     if (!pictureCopied && code != SaveOpenFailed)

@@ -54,10 +54,16 @@ public:
     // picture there.
     void writeDocument(const QString &folder, int version, const QString &storedBgFile);
     // Writes the template file of the template, whose own file is file, and
-    // a copy of its picture into a save of a template set in folder. A
+    // a copy of its picture into a save of a template set in folder; every
+    // write stays inside within (folder when empty), links resolved. A
     // result other than SaveOk or SaveDeclined means something it was asked
     // to write was not written.
-    int save(const QString &folder, bool isAddOn, const QString &geometry, const QString &file, bool encrypt);
+    int save(const QString &folder, bool isAddOn, const QString &geometry, const QString &file, bool encrypt,
+             const QString &within = QString());
+    // The files save() would write, picture copy first; reads the template
+    // file first when save() would.
+    QStringList saveTargets(const QString &folder, bool isAddOn, const QString &geometry, const QString &file,
+                            bool encrypt);
 
     // Steps of load.
     void readGeometries(const QDomElement &root, int version);

@@ -9,10 +9,10 @@
 
 #include <hxapp.h>
 #include <hxfileio.h>
+#include <hxfilewriter.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QXmlStreamReader>
 #include <QtWidgets/QMessageBox>
 
@@ -157,19 +157,11 @@ bool prepareWriteInside(const QString &target, const QString &folder)
 {
     if (target.isEmpty() || folder.isEmpty())
         return false;
-    const QString parent = HxFileIO::getFilePath(target);
-    if (!HxFileIO::pathExists(folder, true) || !HxFileIO::pathExists(parent, true))
+    QString error;
+    if (!HxFileWriter::checkTarget(target, folder, &error)
+        || !HxFileWriter::makeFolder(HxFileIO::getFilePath(target), folder, &error)) {
+        KORRIN_WARNING(error);
         return false;
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString parentPath = QFileInfo(parent).canonicalFilePath();
-    if (root.isEmpty() || (parentPath != root && !isPathInside(parentPath, root)))
-        return false;
-    // The file writers follow a link at the target to what it names.
-    const QFileInfo existing(target);
-    if (existing.exists() || existing.isSymLink()) {
-        const QString canonical = existing.canonicalFilePath();
-        if (canonical.isEmpty() || !isPathInside(canonical, root))
-            return false;
     }
     return true;
 }
@@ -186,7 +178,7 @@ bool copySavedFile(const QString &source, const QString &target, const QString &
         if (!confirmOverwrite(target))
             return true;
     }
-    return HxFileIO::copyFile(source, target, false);
+    return HxFileIO::copyFile(source, target, false, folder);
 }
 
 TemplateIOBase::TemplateIOBase() = default;
@@ -223,10 +215,16 @@ bool TemplateIOBase::loadDocument(const QString &path)
     return false;
 }
 
-int TemplateIOBase::saveDocument(QString path, bool encrypt)
+int TemplateIOBase::saveDocument(QString path, bool encrypt, const QString &within)
 {
     path = HxFileIO::changeFileExtension(
         path, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
+    // A target that cannot be written is not asked about.
+    QString error;
+    if (!HxFileWriter::checkTarget(path, within, &error)) {
+        KORRIN_WARNING(error);
+        return SaveOpenFailed;
+    }
     if (!confirmOverwrite(path))
         return SaveDeclined;
 
@@ -239,18 +237,12 @@ int TemplateIOBase::saveDocument(QString path, bool encrypt)
     }
 
     const QString folder = HxFileIO::getFilePath(path);
-    if (!folder.isEmpty() && !HxFileIO::pathExists(folder, true))
-        return SaveOpenFailed;
-    // Written beside the target and renamed over it at the end, so a failed
-    // write leaves an existing file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SaveOpenFailed;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (!HxFileWriter::makeFolder(folder, within.isEmpty() ? folder : within, &error)
+        || !HxFileWriter::writeFile(path, bytes, &error, within)) {
+        KORRIN_WARNING(error);
         return SaveOpenFailed;
     }
-    return file.commit() ? SaveOk : SaveOpenFailed;
+    return SaveOk;
 }
 
 bool TemplateIOBase::readTextElement(const QDomNode &parent, const QString &tag, QString &text) const

@@ -50,8 +50,10 @@ public:
     bool loadDocument(const QString &path);
     // Writes the document to path with the extension "qpe" when encrypt is
     // true and "qpf" otherwise, after confirmOverwrite. The file is replaced
-    // only once it has been written completely.
-    int saveDocument(QString path, bool encrypt);
+    // only once it has been written completely, and only when it lies, links
+    // resolved, inside within (its own folder when empty) and is a regular
+    // file or none; a refused target is not asked about (SaveOpenFailed).
+    int saveDocument(QString path, bool encrypt, const QString &within = QString());
 
     // Sets text to the value of parent's first child element named tag: its
     // first child when that is a text node. False, text unchanged, otherwise.

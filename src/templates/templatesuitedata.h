@@ -86,13 +86,20 @@ public:
     // follows encrypt) and, into that file's folder, its template files and
     // copies of their pictures and of its stiffness file. SaveNoPath without
     // a path; the set file's own code when it was not written; SaveOpenFailed
-    // when a template file or a copy due was not written; else SaveOk.
+    // when a template file or a copy due was not written; else SaveOk. Every
+    // file stays, links resolved, inside within (the set file's folder when
+    // empty); when any would not, or would replace something that is not a
+    // regular file, nothing is written and the result is SaveOpenFailed.
     int saveSet(const QString &path, bool isAddOn, const QString &geometry, const QString &name,
-                const QString &currentSetName, const QString &defaultLabel, bool encrypt);
+                const QString &currentSetName, const QString &defaultLabel, bool encrypt,
+                const QString &within = QString());
     // The stiffness file copy and the template files of a set save; false
     // when something due was not written.
     bool saveSetTemplates(const QString &folder, bool isAddOn, const QString &geometry,
-                          const QString &currentSetName, bool encrypt);
+                          const QString &currentSetName, bool encrypt, const QString &within = QString());
+    // The copies and template files a set save into folder would write.
+    QStringList saveTargets(const QString &folder, bool isAddOn, const QString &geometry,
+                            const QString &currentSetName, bool encrypt);
 
     QString title;
     QString fileName;

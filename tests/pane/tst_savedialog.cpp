@@ -54,6 +54,10 @@ private slots:
     void scriptAddOnNameCannotClimb_data();
     void scriptAddOnNameCannotClimb();
     void failedSaveIsReported();
+    void linkedFolderWritesNothing_data();
+    void linkedFolderWritesNothing();
+    void otherSkeletonKeepsOwnSuite_data();
+    void otherSkeletonKeepsOwnSuite();
 
 private:
     // A content folder of the user's holding a copy of the demo figure's
@@ -80,6 +84,12 @@ HxKorrinTemplateSetSaveDlg *saveDialog(QDialog *dialog)
 }
 
 } // namespace
+
+static QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
 
 QStringList tst_SaveDialog::filesBelow(const QString &folder) const
 {
@@ -302,9 +312,9 @@ void tst_SaveDialog::savesThroughDialog()
     QCOMPARE(shownLabels, QStringList({"", "Body", "Hands", "Face"}));
     QCOMPARE(shownPath, content());
 
-    // The returned path keeps the suite's file name; the writer picks the
-    // extension.
-    QCOMPARE(path, HxFileIO::changeFileExtension(content() + setFile, "qpf"));
+    // The returned path is the file the writer made, with the extension
+    // that says whether it is enciphered.
+    QCOMPARE(path, content() + setFile);
     QVERIFY(QFileInfo::exists(content() + setFile));
     const QString setFolder = HxFileIO::getFilePath(content() + setFile);
     const QStringList written = filesBelow(setFolder);
@@ -384,6 +394,108 @@ void tst_SaveDialog::failedSaveIsReported()
 
     // Without prompts the failure is only the empty answer.
     QCOMPARE(m_pane->saveTemplateSet("My Set", content() + "/blocked", false, true), QString());
+}
+
+// A folder of the figure that is a link out of the chosen content folder
+// takes nothing of the save there, and nothing is written at all.
+void tst_SaveDialog::linkedFolderWritesNothing_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("addOn");
+
+    QTest::newRow("add-on's Sets") << "/Figures/Mannequin/Tools/Korrin/Sets" << true;
+    QTest::newRow("figure's Korrin folder, add-on") << "/Figures/Mannequin/Tools/Korrin" << true;
+    QTest::newRow("figure's Korrin folder, base") << "/Figures/Mannequin/Tools/Korrin" << false;
+}
+
+void tst_SaveDialog::linkedFolderWritesNothing()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, addOn);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    QVERIFY(QDir().mkpath(QFileInfo(content() + link).absolutePath()));
+    QVERIFY(QFile::link(outside.path(), content() + link));
+
+    m_app->setShowPrompts(true);
+    KorrinTest::ModalResponder responder;
+    responder.answerMessageBox(QMessageBox::Ok);
+    QCOMPARE(m_pane->saveTemplateSet("My Set", content(), false, addOn), QString());
+    m_app->setShowPrompts(false);
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+    QCOMPARE(responder.titles(), QStringList("Save Error"));
+    QCOMPARE(filesBelow(outside.path()), QStringList());
+    QCOMPARE(filesBelow(content()), QStringList(assetPath));
+}
+
+// A skeleton that is no figure saves into the chosen folder under the
+// suite's name; when that folder is the plug-in's own data folder the save
+// is refused, whichever way the folder is reached.
+void tst_SaveDialog::otherSkeletonKeepsOwnSuite_data()
+{
+    QTest::addColumn<bool>("throughDialog");
+    QTest::addColumn<QString>("basePath"); // below the plug-ins folder; empty: the dialog's offer
+    QTest::addColumn<bool>("encrypt");
+
+    QTest::newRow("dialog's offer") << true << "" << false;
+    QTest::newRow("dialog's offer, enciphered") << true << "" << true;
+    QTest::newRow("script") << false << "/Korrin" << false;
+    QTest::newRow("script, other spelling") << false << "/./Korrin/" << true;
+}
+
+void tst_SaveDialog::otherSkeletonKeepsOwnSuite()
+{
+    QFETCH(bool, throughDialog);
+    QFETCH(QString, basePath);
+    QFETCH(bool, encrypt);
+
+    // A plug-ins folder of the test's own, so a failure cannot touch the
+    // project's data.
+    QTemporaryDir plugins;
+    QVERIFY(plugins.isValid());
+    QVERIFY(QDir().mkpath(plugins.path() + "/Korrin"));
+    const QString own = plugins.path() + "/Korrin/Templates.qpf";
+    QVERIFY(QFile::copy(KorrinTest::dataDir() + "/Korrin/Templates.qpf", own));
+    const QByteArray before = readBytes(own);
+    m_app->setPluginsPath(plugins.path());
+
+    auto *plain = new HxSkeleton(QStringLiteral("Plain_1"), QStringLiteral("Plain"));
+    m_scene->addNode(plain);
+    m_scene->selectNode(plain, true);
+    settle();
+    const bool selected = m_pane->getSelectedSkeleton() == plain;
+
+    KorrinTest::ModalResponder responder;
+    QString offered;
+    responder.acceptDialog([&](QDialog *widget) {
+        if (HxKorrinTemplateSetSaveDlg *dialog = saveDialog(widget)) {
+            offered = dialog->getBasePath();
+            dialog->encryptCheck()->setChecked(encrypt);
+        }
+    });
+    responder.answerMessageBox(QMessageBox::Ok);
+    m_app->setShowPrompts(true);
+    const QString refused = throughDialog ? m_pane->saveTemplateSet()
+                                          : m_pane->saveTemplateSet("Plain", plugins.path() + basePath, encrypt, false);
+    // Another folder takes the set.
+    const QString elsewhere = m_pane->saveTemplateSet("Plain", content(), encrypt, false);
+    m_app->setShowPrompts(false);
+
+    m_scene->selectNode(m_figure->findBoneByLabel("Head"), true);
+    delete plain;
+    settle();
+    m_app->setPluginsPath(KorrinTest::dataDir());
+
+    QVERIFY(selected);
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+    if (throughDialog)
+        QCOMPARE(QDir::cleanPath(offered), QDir::cleanPath(plugins.path() + "/Korrin"));
+    QCOMPARE(refused, QString());
+    QCOMPARE(responder.titles().filter(QStringLiteral("Error")), QStringList("Save Error"));
+    QCOMPARE(readBytes(own), before);
+    QCOMPARE(QDir(plugins.path() + "/Korrin").entryList(QDir::Files), QStringList("Templates.qpf"));
+    QCOMPARE(elsewhere, content() + (encrypt ? "/Templates.qpe" : "/Templates.qpf"));
+    QVERIFY(QFileInfo::exists(elsewhere));
 }
 
 QTEST_MAIN(tst_SaveDialog)

@@ -1,6 +1,7 @@
 #include "templates/templatepaths.h"
 #include "templates/templatesuitedata.h"
 
+#include "filesizelimit.h"
 #include "templatetestutil.h"
 #include "testsupport.h"
 
@@ -84,6 +85,9 @@ private slots:
     void unreadTemplateIsRead();
     void filesOutsideDataFolders();
     void noWriteThroughLinks();
+    void refusedSaveWritesNothing_data();
+    void refusedSaveWritesNothing();
+    void fullDiskKeepsTheOldSet();
     void templateWithoutPicture();
     void suiteUnchangedBySave();
 
@@ -509,6 +513,86 @@ void tst_TemplateSetWriter::noWriteThroughLinks()
              int(SaveOpenFailed));
     QCOMPARE(TemplateTest::snapshot(path("elsewhere")).size(), 0);
     QCOMPARE(TemplateTest::readFile(path("victim.qpf")), QByteArray("untouched"));
+}
+
+// Any file of a save that would land outside the folder the save may write
+// in, links resolved, stops the whole save before its first write.
+void tst_TemplateSetWriter::refusedSaveWritesNothing_data()
+{
+    QTest::addColumn<QString>("setFile"); // below the base folder
+    QTest::addColumn<QString>("link");    // below the base folder
+    QTest::addColumn<bool>("toFolder");   // the link leads to the folder "elsewhere", else to the file "victim"
+    QTest::addColumn<bool>("encrypt");
+
+    const QString set = QStringLiteral("Tools/Korrin/Templates.qpf");
+    QTest::newRow("set file") << set << "Tools/Korrin/Templates.qpf" << false << false;
+    QTest::newRow("enciphered set file") << set << "Tools/Korrin/Templates.qpe" << false << true;
+    QTest::newRow("stiffness copy") << set << "Tools/Korrin/stiff.qpf" << false << false;
+    QTest::newRow("picture copy") << set << "Tools/Korrin/Atlas/Hands.png" << false << false;
+    QTest::newRow("template file") << set << "Tools/Korrin/Atlas/Hands.qpf" << false << false;
+    QTest::newRow("template folder") << set << "Tools/Korrin/Atlas" << true << false;
+    QTest::newRow("add-on's Sets folder") << "Tools/Korrin/Sets/New/Templates.qpf" << "Tools/Korrin/Sets" << true
+                                          << false;
+    QTest::newRow("figure's folder") << set << "Tools" << true << false;
+}
+
+void tst_TemplateSetWriter::refusedSaveWritesNothing()
+{
+    QFETCH(QString, setFile);
+    QFETCH(QString, link);
+    QFETCH(bool, toFolder);
+    QFETCH(bool, encrypt);
+
+    writeSource();
+    const QString base = path("Figures/Hero");
+    const QString elsewhere = path("elsewhere");
+    const QString victim = path("victim");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(TemplateTest::writeFile(victim, "untouched"));
+    const QString linkPath = base + QLatin1Char('/') + link;
+    QVERIFY(QDir().mkpath(QFileInfo(linkPath).absolutePath()));
+    QVERIFY(QFile::link(toFolder ? elsewhere : victim, linkPath));
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    const bool addOn = setFile.contains(QLatin1String("/Sets/"));
+
+    TemplateTest::WarningLog log;
+    QCOMPARE(suite->saveSet(base + QLatin1Char('/') + setFile, addOn, "Hero", "Hero", "Atlas", "Body", encrypt, base),
+             int(SaveOpenFailed));
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY2(log.messages.first().contains(QStringLiteral("cannot write")), qPrintable(log.messages.first()));
+    QCOMPARE(TemplateTest::readFile(victim), QByteArray("untouched"));
+    QCOMPARE(TemplateTest::snapshot(elsewhere).size(), 0);
+    // Nothing was written below the base folder either, links left aside.
+    QDirIterator it(base, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QVERIFY2(QFileInfo(file).isSymLink(), qPrintable(file));
+    }
+}
+
+// A save that runs out of room leaves the set it would replace as it was and
+// says that it failed.
+void tst_TemplateSetWriter::fullDiskKeepsTheOldSet()
+{
+    writeSource();
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QVERIFY(TemplateTest::writeFile(target + "/Templates.qpf", "the old set"));
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    int code = SaveOk;
+    {
+        KorrinTest::FileSizeLimit full(64);
+        QVERIFY(full.isActive());
+        TemplateTest::WarningLog log;
+        code = suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false);
+        QVERIFY(!log.messages.isEmpty());
+    }
+    QCOMPARE(code, int(SaveOpenFailed));
+    QCOMPARE(TemplateTest::snapshot(target).keys(), QStringList("Templates.qpf"));
+    QCOMPARE(TemplateTest::readFile(target + "/Templates.qpf"), QByteArray("the old set"));
+
+    // With room to spare the same save replaces it.
+    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false), int(SaveOk));
+    QVERIFY(TemplateTest::readFile(target + "/Templates.qpf").contains("<template_suite>"));
 }
 
 void tst_TemplateSetWriter::templateWithoutPicture()
