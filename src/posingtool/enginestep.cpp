@@ -1,0 +1,125 @@
+#include "enginestep.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <unordered_set>
+
+namespace {
+
+struct EngineError
+{
+};
+
+[[noreturn]] void throwEngineError(int, const char *, va_list)
+{
+    throw EngineError();
+}
+
+// Every block of step memory the engine holds, so that the ones a failed
+// step dropped can still be freed. Never destroyed: the world goes at unload,
+// after function statics may have been.
+std::unordered_set<void *> &liveStepBlocks()
+{
+    static auto *blocks = new std::unordered_set<void *>;
+    return *blocks;
+}
+
+void *allocBlock(dsizeint size)
+{
+    void *block = std::malloc(size);
+    if (block)
+        liveStepBlocks().insert(block);
+    return block;
+}
+
+void *shrinkBlock(void *block, dsizeint, dsizeint newSize)
+{
+    void *moved = std::realloc(block, newSize);
+    if (!moved)
+        return block; // a failed shrink leaves the block as it was
+    if (moved != block) {
+        liveStepBlocks().erase(block);
+        liveStepBlocks().insert(moved);
+    }
+    return moved;
+}
+
+void freeBlock(void *block, dsizeint)
+{
+    if (!block)
+        return;
+    liveStepBlocks().erase(block);
+    std::free(block);
+}
+
+// The engine's handlers for the duration of one step, put back afterwards.
+class HandlerScope
+{
+public:
+    HandlerScope()
+        : m_error(dGetErrorHandler()), m_debug(dGetDebugHandler())
+    {
+        dSetErrorHandler(throwEngineError);
+        dSetDebugHandler(throwEngineError);
+    }
+    ~HandlerScope()
+    {
+        dSetErrorHandler(m_error);
+        dSetDebugHandler(m_debug);
+    }
+    HandlerScope(const HandlerScope &) = delete;
+    HandlerScope &operator=(const HandlerScope &) = delete;
+
+private:
+    dMessageFunction *m_error;
+    dMessageFunction *m_debug;
+};
+
+// After a failed step: the world forgets its working memory (it makes it
+// anew at the next step), and whatever the unwound stepper still held is
+// freed here.
+void recoverStepMemory(dWorldID world)
+{
+    dWorldCleanupWorkingMemory(world);
+    for (void *block : liveStepBlocks())
+        std::free(block);
+    liveStepBlocks().clear();
+}
+
+} // namespace
+
+namespace EngineStep {
+
+void prepareWorld(dWorldID world)
+{
+    if (!world)
+        return;
+    // Blocks made by another manager must not reach this one's free.
+    dWorldCleanupWorkingMemory(world);
+    dWorldStepMemoryFunctionsInfo functions;
+    functions.struct_size = sizeof(functions);
+    functions.alloc_block = allocBlock;
+    functions.shrink_block = shrinkBlock;
+    functions.free_block = freeBlock;
+    dWorldSetStepMemoryManager(world, &functions);
+}
+
+bool step(dWorldID world, dReal stepSize)
+{
+    bool ok = false;
+    try {
+        HandlerScope handlers;
+        ok = dWorldStep(world, stepSize) != 0;
+    } catch (const EngineError &) {
+        recoverStepMemory(world);
+        return false;
+    }
+    return ok;
+}
+
+int liveBlocks()
+{
+    return int(liveStepBlocks().size());
+}
+
+} // namespace EngineStep
