@@ -75,12 +75,18 @@ private:
     dMessageFunction *m_debug;
 };
 
+// The world whose step memory the manager tracks; the manager cannot tell
+// one world's blocks from another's, so it serves one.
+dWorldID trackedWorld = nullptr;
+
 // After a failed step: the world forgets its working memory (it makes it
 // anew at the next step), and whatever the unwound stepper still held is
 // freed here.
 void recoverStepMemory(dWorldID world)
 {
     dWorldCleanupWorkingMemory(world);
+    if (world != trackedWorld)
+        return;
     for (void *block : liveStepBlocks())
         std::free(block);
     liveStepBlocks().clear();
@@ -92,8 +98,9 @@ namespace EngineStep {
 
 void prepareWorld(dWorldID world)
 {
-    if (!world)
+    if (!world || world == trackedWorld)
         return;
+    trackedWorld = world;
     // Blocks made by another manager must not reach this one's free.
     dWorldCleanupWorkingMemory(world);
     dWorldStepMemoryFunctionsInfo functions;

@@ -18,7 +18,9 @@
 namespace EngineStep {
 
 // Puts the world's step memory under the tracking manager. Called once for
-// the shared world, right after it is made and before its first step.
+// the shared world, right after it is made and before its first step. One
+// world at a time: a world prepared later takes the place of the first,
+// which must be gone by then.
 void prepareWorld(dWorldID world);
 
 // One dWorldStep. False when the engine reported an error (its working memory
