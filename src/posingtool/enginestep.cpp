@@ -79,6 +79,14 @@ private:
 // one world's blocks from another's, so it serves one.
 dWorldID trackedWorld = nullptr;
 
+// The step's job scheduler. An unwound step leaves jobs queued in it that
+// never run (a few hundred bytes each time); the scheduler goes on serving
+// later steps, but asserts, aborting the process, when it is freed with jobs
+// left, as the world's own one is when the world goes. So the tracked world
+// steps with a scheduler of its own that is never freed. Only engine
+// failures that the drag's checks did not foresee leave such jobs.
+dThreadingImplementationID stepScheduler = nullptr;
+
 // After a failed step: the world forgets its working memory (it makes it
 // anew at the next step), and whatever the unwound stepper still held is
 // freed here.
@@ -109,6 +117,10 @@ void prepareWorld(dWorldID world)
     functions.shrink_block = shrinkBlock;
     functions.free_block = freeBlock;
     dWorldSetStepMemoryManager(world, &functions);
+    if (!stepScheduler)
+        stepScheduler = dThreadingAllocateSelfThreadedImplementation();
+    dWorldSetStepThreadingImplementation(world, dThreadingImplementationGetFunctions(stepScheduler),
+                                         stepScheduler);
 }
 
 bool step(dWorldID world, dReal stepSize)

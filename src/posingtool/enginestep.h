@@ -14,7 +14,9 @@
 // it hands the engine so that this path is not taken; when it is taken
 // anyway, the world's step memory comes from a manager that knows every
 // block it gave out, so that after the failure the world's working memory is
-// dropped and the blocks the stepper lost are freed as well.
+// dropped and the blocks the stepper lost are freed as well; and the world
+// steps with a job scheduler of its own, which the jobs an unwound step
+// leaves queued cannot make abort the process when the world goes.
 namespace EngineStep {
 
 // Puts the world's step memory under the tracking manager. Called once for
