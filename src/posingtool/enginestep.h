@@ -15,8 +15,9 @@
 // anyway, the world's step memory comes from a manager that knows every
 // block it gave out, so that after the failure the world's working memory is
 // dropped and the blocks the stepper lost are freed as well; and the world
-// steps with a job scheduler of its own, which the jobs an unwound step
-// leaves queued cannot make abort the process when the world goes.
+// steps with a call scheduler of our own that runs the step's calls on this
+// thread and drops the ones an unwound step left (the engine's own scheduler
+// loses them, and aborts when freed with calls left).
 namespace EngineStep {
 
 // Puts the world's step memory under the tracking manager. Called once for
