@@ -130,7 +130,8 @@ public:
             m_free.push_back(call.get());
     }
 
-    std::size_t records() const { return m_calls.size(); }
+    // Calls posted and not yet completed.
+    int pending() const { return int(m_calls.size() - m_free.size()); }
 
 private:
     StepScheduler()
@@ -332,6 +333,11 @@ bool step(dWorldID world, dReal stepSize)
 int liveBlocks()
 {
     return int(liveStepBlocks().size());
+}
+
+int pendingCalls()
+{
+    return StepScheduler::instance()->pending();
 }
 
 } // namespace EngineStep

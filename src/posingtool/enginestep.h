@@ -33,5 +33,7 @@ bool step(dWorldID world, dReal stepSize);
 // Blocks of step memory the engine holds now; for the soak that watches the
 // error path.
 int liveBlocks();
+// Calls of a step posted and not completed; none between steps.
+int pendingCalls();
 
 } // namespace EngineStep

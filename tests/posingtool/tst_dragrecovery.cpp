@@ -243,10 +243,12 @@ void tst_DragRecovery::engineErrorPathKeepsNoMemory()
 
     QVERIFY(EngineStep::step(sharedPhysicsWorld, 0.15));
     QVERIFY(EngineStep::liveBlocks() > 0);
+    QCOMPARE(EngineStep::pendingCalls(), 0);
     for (int i = 0; i < 20; ++i) {
         dBodySetLinearVel(b, NaN, 0, 0);
         QVERIFY(!EngineStep::step(sharedPhysicsWorld, 0.15));
         QCOMPARE(EngineStep::liveBlocks(), 0);
+        QCOMPARE(EngineStep::pendingCalls(), 0);
         const dQuaternion identity = {1, 0, 0, 0};
         for (dBodyID body : {a, b}) {
             dBodySetLinearVel(body, 0, 0, 0);
