@@ -6,6 +6,7 @@
 #include "posingtool/hxeasyposedata.h"
 #include "posingtool/hxeasyposingtool.h"
 #include "posingtool/hxeasyposingtoolaction.h"
+#include "posingtool/enginestep.h"
 #include "posingtool/hxextraeasyposedataio.h"
 #include "posingtool/sharedphysicsworld.h"
 #include "templates/templatekeys.h"
@@ -48,6 +49,7 @@ public:
 
         dInitODE2(0);
         sharedPhysicsWorld = dWorldCreate();
+        EngineStep::prepareWorld(sharedPhysicsWorld);
 
         editorRefreshEventType = QEvent::registerEventType();
 

@@ -37,13 +37,15 @@ HxEasyPosingTool::HxEasyPosingTool()
     if (!pinMesh)
         pinMesh = findBuiltInMesh("PinAvatar");
     ensureSharedDynamicsData();
-    posingToolInstance = this;
+    // The first tool is the one the pane talks to; a second one made beside
+    // it (a second host window, a test) must not take its place.
+    if (!posingToolInstance)
+        posingToolInstance = this;
 }
 
 HxEasyPosingTool::~HxEasyPosingTool()
 {
-    delete transTimer;
-    transTimer = nullptr;
+    cancelDrag();
     destroyAllBodies();
     deleteSharedDynamicsData();
     delete cursor;
@@ -125,6 +127,12 @@ void HxEasyPosingTool::updateSelection(HxNode *node)
     if (!mgr || !mgr->getActiveViewport() || !mgr->getActiveViewport()->get3DViewport()
         || mgr->getActiveTool() != this)
         return;
+    // The rig stays as it is while a drag runs on it; the drag's end looks
+    // at the selection again.
+    if (dragging) {
+        m_selectionPending = true;
+        return;
+    }
     if (qobject_cast<HxBone *>(node) && node != lastBone.data()) {
         selectSkeleton(node);
         lastBone = node;
@@ -134,13 +142,7 @@ void HxEasyPosingTool::updateSelection(HxNode *node)
 
 void HxEasyPosingTool::sceneCleared()
 {
-    // A drag that loses its figure stops replaying; its bones are gone.
-    if (transTimer) {
-        transTimer->stop();
-        delete transTimer;
-        transTimer = nullptr;
-    }
-    timerViewport = nullptr;
+    cancelDrag();
     destroyAllBodies();
     skeleton = nullptr;
     lastBone = nullptr;
@@ -153,6 +155,8 @@ void HxEasyPosingTool::quickDrawModeChanged(HxViewportMgr::QDMode mode)
 
 void HxEasyPosingTool::repaintOptionsPane()
 {
+    if (auto *frame = qobject_cast<HxSwayleFrame *>(optionsPane.data()))
+        frame->refreshFromTool();
     if (optionsPane)
         optionsPane->update();
 }
@@ -207,14 +211,8 @@ void HxEasyPosingTool::mouseMove(Hx3DViewport *viewport, QMouseEvent *event, HxV
 
 void HxEasyPosingTool::mouseRelease(Hx3DViewport *viewport, QMouseEvent *event, HxViewportMgr::ViewMouseModifier)
 {
-    if (autoManipMode) {
-        if (HxViewportMgr *mgr = viewportMgr()) {
-            const int count = manipulationCount < 0 ? 1 : manipulationCount;
-            for (int i = 0; i < count; ++i)
-                mgr->endManipulation();
-        }
-        manipulationCount = 0;
-    }
+    // By the count the drag opened, whatever the option became meanwhile.
+    closeManipulations();
     endDrag(viewport, event);
 }
 
@@ -253,6 +251,7 @@ void HxEasyPosingTool::keyRelease(Hx3DViewport *, QKeyEvent *)
 
 void HxEasyPosingTool::setGizmoMode(Hx3DViewport *viewport, int mode)
 {
+    mode = clampOption(mode);
     if (mode == gizmoMode)
         return;
     gizmoMode = mode;

@@ -98,6 +98,16 @@ public:
     void dragStep(Hx3DViewport *viewport, QMouseEvent *event);
     void writeBackPose(bool updateScene);
     void endDrag(Hx3DViewport *viewport, QMouseEvent *event);
+    // Ends a drag that loses its rig (the tool deactivated, the figure or the
+    // scene gone, the rig rebuilt): replays stop, the edit and the undo hold
+    // are cancelled, the manipulations it opened are closed, the highlight
+    // colours go. Does nothing when no drag runs.
+    void cancelDrag();
+
+    // Pin position, drag position and gizmo mode as everything reads them:
+    // clamped to 0..2, so the solver and the drawing agree whatever was
+    // written into the fields.
+    static int clampOption(int value) { return value < 0 ? 0 : value > 2 ? 2 : value; }
 
     // Host rotation of a body and back (engine quaternions are w, x, y, z and
     // hold the conjugate of orientation x world rotation).
@@ -155,7 +165,15 @@ private:
     HxViewportMgr *viewportMgr() const;
     void repaintOptionsPane();
     void afterPinChanges(Hx3DViewport *viewport);
+    void reportStepError();
+    void recoverFromFailedStep();
+    // Ends, on the manager that saw them open, exactly the manipulations the
+    // drag opened.
+    void closeManipulations();
 
     HxViewportMgr::QDMode m_quickDrawMode = HxViewportMgr::QDMode(0);
     bool m_connected = false;
+    QPointer<HxViewportMgr> m_manipulationMgr;
+    // A selection change seen while a drag ran; acted on when it ends.
+    bool m_selectionPending = false;
 };

@@ -72,7 +72,7 @@ void HxEasyPosingTool::drawPinsAndGizmo(const HxDrawStyle &style, Hx3DViewport *
     if (!viewport->hasMouseTracking())
         viewport->setMouseTracking(true);
     drawPins(viewport);
-    if (gizmoMode == 1 || gizmoMode == 2)
+    if (clampOption(gizmoMode) != 0)
         drawTransformGizmo(style, viewport);
 }
 
@@ -89,10 +89,11 @@ void HxEasyPosingTool::drawPins(Hx3DViewport *viewport)
             continue;
         bool own = b;
         bool par = false;
-        if (pinPosition == 1) {
+        const int where = clampOption(pinPosition);
+        if (where == 1) {
             own = b && r->bone->getNumNodeChildren() == 0;
             par = c;
-        } else if (pinPosition == 2) {
+        } else if (where == 2) {
             par = c;
         }
         if (own || par)
@@ -199,7 +200,7 @@ void HxEasyPosingTool::drawTransformGizmo(const HxDrawStyle &style, Hx3DViewport
     }
 
     HxVec3 origin;
-    switch (dragPosition) {
+    switch (clampOption(dragPosition)) {
     case 1:
         origin = selection->getWSPos();
         break;
@@ -212,7 +213,7 @@ void HxEasyPosingTool::drawTransformGizmo(const HxDrawStyle &style, Hx3DViewport
     }
     const float size = worldLengthOfPixels(80.0f, origin);
     glTranslatef(origin.x, origin.y, origin.z);
-    if (gizmoMode == 2)
+    if (clampOption(gizmoMode) == 2)
         rotateBy(selection->getWSRot());
 
     for (int i = 0; i < RimPoints; ++i) {

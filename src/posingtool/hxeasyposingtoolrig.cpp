@@ -113,6 +113,8 @@ void HxEasyPosingTool::selectSkeleton(HxNode *bone)
     HxSkeleton *target = bone->getSkeleton();
     if (target == skeleton.data())
         return;
+    // A drag on the old rig cannot go on over the new one.
+    cancelDrag();
     skeleton = target;
     destroyAllBodies();
     if (!target)

@@ -3,6 +3,7 @@
 
 #include "hxeasyposingtool.h"
 
+#include "enginestep.h"
 #include "hxeasyposedata.h"
 #include "sharedphysicsworld.h"
 
@@ -48,37 +49,47 @@ bool isFinite(const HxVec3 &v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// The engine reports its failures through its message handlers, which abort
-// by default; during a step they are turned into an exception that the drag
-// catches.
-struct EngineError
+// A target further than this from the dragged bone is no place a user can
+// mean (a hit point from a ray that grazed its plane); beyond it the
+// engine's single-precision figures would also lose the figure's scale.
+constexpr double MaxReach = 1.0e6;
+
+// What the drag hands the engine is worked out in double precision and
+// checked there, so that an overflow or a NaN shows before it reaches a body.
+struct Vec3d
 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+
+    Vec3d() = default;
+    Vec3d(double vx, double vy, double vz) : x(vx), y(vy), z(vz) {}
+    explicit Vec3d(const HxVec3 &v) : x(v.x), y(v.y), z(v.z) {}
+    explicit Vec3d(const dReal *v) : x(double(v[0])), y(double(v[1])), z(double(v[2])) {}
+
+    double dot(const Vec3d &o) const { return x * o.x + y * o.y + z * o.z; }
+    double length() const { return std::sqrt(dot(*this)); }
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+    friend Vec3d operator+(const Vec3d &a, const Vec3d &b) { return Vec3d(a.x + b.x, a.y + b.y, a.z + b.z); }
+    friend Vec3d operator-(const Vec3d &a, const Vec3d &b) { return Vec3d(a.x - b.x, a.y - b.y, a.z - b.z); }
+    friend Vec3d operator*(const Vec3d &a, double s) { return Vec3d(a.x * s, a.y * s, a.z * s); }
 };
 
-[[noreturn]] void throwEngineError(int, const char *, va_list)
+bool isFinite(const dReal *v, int n)
 {
-    throw EngineError();
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i]))
+            return false;
+    }
+    return true;
 }
 
-class EngineErrorGuard
+// The body is in a state the engine can go on from.
+bool bodyIsSound(dBodyID body)
 {
-public:
-    EngineErrorGuard()
-        : m_error(dGetErrorHandler()), m_debug(dGetDebugHandler())
-    {
-        dSetErrorHandler(throwEngineError);
-        dSetDebugHandler(throwEngineError);
-    }
-    ~EngineErrorGuard()
-    {
-        dSetErrorHandler(m_error);
-        dSetDebugHandler(m_debug);
-    }
-
-private:
-    dMessageFunction *m_error;
-    dMessageFunction *m_debug;
-};
+    return isFinite(dBodyGetPosition(body), 3) && isFinite(dBodyGetQuaternion(body), 4)
+        && isFinite(dBodyGetLinearVel(body), 3) && isFinite(dBodyGetAngularVel(body), 3);
+}
 
 } // namespace
 
@@ -112,7 +123,7 @@ bool HxEasyPosingTool::beginDrag(Hx3DViewport *viewport, QMouseEvent *event)
     m_axes[1] = HxVec3::yAxis();
     m_axes[2] = HxVec3::zAxis();
 
-    switch (dragPosition) {
+    switch (clampOption(dragPosition)) {
     case 1:
         m_dragPoint = selection->getWSPos();
         break;
@@ -184,7 +195,7 @@ void HxEasyPosingTool::activateChain(HxNode *bone)
         const EpBodyData *parent = r->parentIndex >= 0 ? bodies[r->parentIndex] : nullptr;
         const bool own = r->pinned && r->bone != picked;
         const bool par = parent && parent->pinned && parent->bone != picked;
-        switch (pinPosition) {
+        switch (clampOption(pinPosition)) {
         case 0:
             r->pinHere = own;
             break;
@@ -268,6 +279,42 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
     HxBone *bone = qobject_cast<HxBone *>(m_manipNode.data());
     if (!bone || !leftDown || draggedIndex < 0 || draggedIndex >= bodies.size())
         return;
+    EpBodyData *dragged = bodies[draggedIndex];
+
+    // Where the mouse asks the bone to go, checked before anything of this
+    // move happens: a refused move opens no edit and changes nothing.
+    float u0 = 0.0f;
+    float v0 = 0.0f;
+    const HxVec3 hit = getHitPoint(event->x(), event->y(), u0, v0);
+    Vec3d target = Vec3d(m_dragOrigin) + (Vec3d(hit) - Vec3d(m_startHit));
+    if (clampOption(gizmoMode) == 2 && bone->getNodeParent() && dragged->parentIndex >= 0 && target.isFinite()) {
+        const EpBodyData *parent = bodies[dragged->parentIndex];
+        const HxQuat h = bodyHostQuat(parent->body);
+        const HxMatrix3 s = bone->getNodeParent()->getWSScale();
+        const HxVec3 local(float(target.x), float(target.y), float(target.z));
+        target = Vec3d(h.multVec(s * local)) + Vec3d(dBodyGetPosition(parent->body));
+    }
+
+    HxVec3 p0f;
+    switch (clampOption(dragPosition)) {
+    case 1:
+        p0f = bone->getWSPos();
+        break;
+    case 2:
+        p0f = boneEndPoint(draggedIndex);
+        break;
+    default:
+        p0f = boneBoxCentre(draggedIndex);
+        break;
+    }
+    const Vec3d p0(p0f);
+    Vec3d u = target - p0;
+    const double length = u.length();
+    if (!isFinite(hit) || !target.isFinite() || !p0.isFinite() || !std::isfinite(length) || length > MaxReach) {
+        reportStepError();
+        return;
+    }
+    m_currentHit = hit;
 
     if (firstMovePending) {
         firstMovePending = false;
@@ -275,6 +322,7 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
             if (HxViewportMgr *mgr = viewportMgr()) {
                 mgr->startManipulation();
                 manipulationCount += 1;
+                m_manipulationMgr = mgr;
             }
         }
         bone->beginEdit();
@@ -285,36 +333,11 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
         m_undoHold = new HxUndoStackHold;
     }
 
-    float u0 = 0.0f;
-    float v0 = 0.0f;
-    m_currentHit = getHitPoint(event->x(), event->y(), u0, v0);
-    HxVec3 target = m_dragOrigin + (m_currentHit - m_startHit);
-
-    EpBodyData *dragged = bodies[draggedIndex];
-    if (gizmoMode == 2 && bone->getNodeParent() && dragged->parentIndex >= 0) {
-        const EpBodyData *parent = bodies[dragged->parentIndex];
-        const HxQuat h = bodyHostQuat(parent->body);
-        const HxMatrix3 s = bone->getNodeParent()->getWSScale();
-        target = h.multVec(s * target) + fromEngine(dBodyGetPosition(parent->body));
-    }
-
-    HxVec3 p0;
-    switch (dragPosition) {
-    case 1:
-        p0 = bone->getWSPos();
-        break;
-    case 2:
-        p0 = boneEndPoint(draggedIndex);
-        break;
-    default:
-        p0 = boneBoxCentre(draggedIndex);
-        break;
-    }
-    HxVec3 u = target - p0;
-    const float length = u.normalize();
+    if (length > 0.0)
+        u = u * (1.0 / length);
     // The reciprocal of the distance: a point right on its target gives an
     // infinite measure, which stops the damping from keeping old velocities.
-    lastDistance = float(1.0 / double(length));
+    lastDistance = float(1.0 / length);
     if (inTimer) {
         if (bestDistance > lastDistance)
             lastDistance = bestDistance;
@@ -326,14 +349,13 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
         const EpBodyData *r = bodies[i];
         if (!r->active)
             continue;
-        const HxVec3 v = fromEngine(dBodyGetLinearVel(r->body));
-        const float s = v.dot(u);
-        if (s < 0.0f || lastDistance > bestDistance) {
+        const double s = Vec3d(dBodyGetLinearVel(r->body)).dot(u);
+        const Vec3d along = u * s;
+        if (s < 0.0 || lastDistance > bestDistance || !along.isFinite()) {
             dBodySetLinearVel(r->body, 0, 0, 0);
             dBodySetForce(r->body, 0, 0, 0);
             dBodySetTorque(r->body, 0, 0, 0);
         } else {
-            const HxVec3 along = u * s;
             dBodySetLinearVel(r->body, along.x, along.y, along.z);
         }
         dBodySetAngularVel(r->body, 0, 0, 0);
@@ -341,41 +363,39 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
 
     bool keepStepping = true;
     for (int step = 0; step < numSteps; ++step) {
-        HxVec3 p;
-        switch (dragPosition) {
+        Vec3d p;
+        switch (clampOption(dragPosition)) {
         case 1:
-            p = fromEngine(dBodyGetPosition(dragged->body));
+            p = Vec3d(dBodyGetPosition(dragged->body));
             break;
         case 2:
-            p = bodyTipPoint(draggedIndex);
+            p = Vec3d(bodyTipPoint(draggedIndex));
             break;
         default:
-            p = bodyCentrePoint(draggedIndex);
+            p = Vec3d(bodyCentrePoint(draggedIndex));
             break;
         }
-        HxVec3 c = target - p;
-        lastDistance = c.length();
+        Vec3d c = target - p;
+        const double distance = c.length();
+        lastDistance = float(distance);
         keepStepping = lastDistance > CloseEnough;
         if (lastDistance < bestDistance)
             bestDistance = lastDistance;
-        if (c.length() > MaxPull)
-            c = c.normalized() * MaxPull;
+        if (distance > MaxPull)
+            c = c * (MaxPull / distance);
 
-        bool failed = !isFinite(c) || !isFinite(p);
+        bool failed = !p.isFinite() || !c.isFinite() || !std::isfinite(distance);
         if (!failed) {
             dBodyAddForceAtPos(dragged->body, c.x, c.y, c.z, p.x, p.y, p.z);
-            try {
-                EngineErrorGuard guard;
-                failed = !dWorldStep(sharedPhysicsWorld, stepSize);
-            } catch (...) {
-                failed = true;
-            }
+            failed = !EngineStep::step(sharedPhysicsWorld, stepSize);
+        }
+        for (int i = 0; i < bodies.size() && !failed; ++i) {
+            if (bodies[i]->active)
+                failed = !bodyIsSound(bodies[i]->body);
         }
         if (failed) {
-            if (hxApp)
-                hxApp->statusLine(tr("Swayle has encountered an error. Too many bones may be active, or too "
-                                     "many bones may be pinned."),
-                                  true);
+            recoverFromFailedStep();
+            reportStepError();
             return;
         }
 
@@ -388,6 +408,9 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
 
     timerViewport = keepStepping ? viewport : nullptr;
     lastMousePos = event->pos();
+    // A failed step stopped the replays; a good one lets them run again.
+    if (transTimer && !transTimer->isActive())
+        transTimer->start(10);
 
     for (int i = 0; i < bodies.size(); ++i) {
         EpBodyData *r = bodies[i];
@@ -403,10 +426,39 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
         viewport->update();
 }
 
+void HxEasyPosingTool::reportStepError()
+{
+    if (hxApp)
+        hxApp->statusLine(tr("Swayle has encountered an error. Too many bones may be active, or too many bones "
+                             "may be pinned."),
+                          true);
+}
+
+void HxEasyPosingTool::recoverFromFailedStep()
+{
+    // Whatever the failed step left in the bodies goes: every body stands
+    // still on its bone again (the pose the last good move wrote), and the
+    // replays stop until a move gets through.
+    for (int i = 0; i < bodies.size(); ++i) {
+        EpBodyData *r = bodies[i];
+        if (!r->body)
+            continue;
+        dBodySetLinearVel(r->body, 0, 0, 0);
+        dBodySetAngularVel(r->body, 0, 0, 0);
+        dBodySetForce(r->body, 0, 0, 0);
+        dBodySetTorque(r->body, 0, 0, 0);
+        syncBody(i);
+    }
+    timerViewport = nullptr;
+    if (transTimer)
+        transTimer->stop();
+}
+
 void HxEasyPosingTool::writeBackPose(bool updateScene)
 {
-    HxNode *selection = hxScene ? hxScene->getPrimarySelection() : nullptr;
-    const HxSkeleton *k = selection ? selection->getSkeleton() : nullptr;
+    // The rig's own figure: the selection may have moved elsewhere (or been
+    // cleared) while the drag runs.
+    const HxSkeleton *k = skeleton.data();
     for (int i = 0; i < bodies.size(); ++i) {
         const EpBodyData *r = bodies[i];
         if (!r->active || !r->bone || r->bone->getSkeleton() != k)
@@ -487,4 +539,54 @@ void HxEasyPosingTool::endDrag(Hx3DViewport *viewport, QMouseEvent *event)
         }
     }
     firstMovePending = true;
+    if (m_selectionPending) {
+        m_selectionPending = false;
+        updateSelection(hxScene ? hxScene->getPrimarySelection() : nullptr);
+    }
+}
+
+void HxEasyPosingTool::cancelDrag()
+{
+    if (transTimer) {
+        transTimer->stop();
+        delete transTimer;
+        transTimer = nullptr;
+    }
+    timerViewport = nullptr;
+    inTimer = false;
+    if (HxNode *node = m_manipNode.data()) {
+        if (!firstMovePending)
+            node->cancelEdit();
+    }
+    if (m_undoHold) {
+        m_undoHold->cancel();
+        delete m_undoHold;
+        m_undoHold = nullptr;
+    }
+    closeManipulations();
+    m_pickedPart = 0;
+    m_manipNode = nullptr;
+    // The bones are still there unless the figure has gone already.
+    if (dragging && skeleton) {
+        for (int i = 0; i < bodies.size(); ++i) {
+            if (bodies[i]->bone)
+                bodies[i]->bone->clearManipOverColor();
+        }
+    }
+    dragging = false;
+    leftDown = false;
+    firstMovePending = true;
+    m_dragViewport = nullptr;
+    m_selectionPending = false;
+}
+
+void HxEasyPosingTool::closeManipulations()
+{
+    HxViewportMgr *mgr = m_manipulationMgr.data();
+    for (; manipulationCount > 0; --manipulationCount) {
+        if (mgr)
+            mgr->endManipulation();
+    }
+    manipulationCount = 0;
+    m_manipulationMgr = nullptr;
 }

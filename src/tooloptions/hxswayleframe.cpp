@@ -3,6 +3,7 @@
 #include "posingtool/epposedatacommands.h"
 #include "posingtool/hxeasyposingtool.h"
 #include "stiffness/epdynamicsdata.h"
+#include "templates/templatekeys.h"
 
 #include <hx3dviewport.h>
 #include <hxapp.h>
@@ -16,6 +17,7 @@
 #include <hxviewport.h>
 #include <hxviewportmgr.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QSignalBlocker>
@@ -31,12 +33,24 @@
 namespace {
 
 const char SettingsGroup[] = "SwayleTool";
+constexpr int MinSpeed = 1;
+constexpr int MaxSpeed = 100;
 
 // The slider position that gives the step size: the inverse of setSpeed's
-// formula, truncated, in single precision.
+// formula, truncated, in single precision. Only the default position comes
+// from here; a chosen one is stored as it is.
 int speedPositionOf(float stepSize)
 {
     return int((stepSize - 0.01f) / 0.0025f + 1.0f);
+}
+
+// An int setting, or the fallback when it is absent or no number.
+int storedInt(const QString &key, int fallback)
+{
+    const QVariant value = HxAppSettings(QLatin1String(SettingsGroup)).getValue(key);
+    bool ok = false;
+    const int number = value.isValid() ? value.toInt(&ok) : 0;
+    return ok ? number : fallback;
 }
 
 Hx3DViewport *activeViewport()
@@ -126,8 +140,7 @@ HxSwayleFrame::HxSwayleFrame(QWidget *parent, HxEasyPosingTool *tool)
         combo->setFixedHeight(h);
         combo->addItems(items);
         if (toolValue) {
-            HxAppSettings settings{QLatin1String(SettingsGroup)};
-            const int value = settings.getValue(key, *toolValue).toInt();
+            const int value = HxEasyPosingTool::clampOption(storedInt(key, *toolValue));
             combo->setCurrentIndex(value);
             *toolValue = value;
         }
@@ -169,13 +182,12 @@ HxSwayleFrame::HxSwayleFrame(QWidget *parent, HxEasyPosingTool *tool)
     accurate->setObjectName(QStringLiteral("SwayleSpeedAccurateLbl"));
     accurate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     d->speedSlider = new HxIntSlider(drawing, QStringLiteral("SwayleAccurateSpeedSldr"));
-    d->speedSlider->setRange(1, 100);
+    d->speedSlider->setRange(MinSpeed, MaxSpeed);
     d->speedSlider->setClamped(true);
     d->speedSlider->setShowLabel(false);
     {
         const int fallback = speedPositionOf(tool ? tool->stepSize : 0.15f);
-        HxAppSettings settings{QLatin1String(SettingsGroup)};
-        d->speedSlider->setValue(settings.getValue(QStringLiteral("SpeedOption"), fallback).toInt());
+        d->speedSlider->setValue(qBound(MinSpeed, storedInt(QStringLiteral("SpeedOption"), fallback), MaxSpeed));
     }
     auto *fast = new QLabel(tr("Fast  "), drawing);
     fast->setObjectName(QStringLiteral("SwayleSpeedFastLbl"));
@@ -207,6 +219,11 @@ HxSwayleFrame::HxSwayleFrame(QWidget *parent, HxEasyPosingTool *tool)
     mainLayout->addStretch(1);
     scrollArea->setWidget(mainWidget);
     frameLayout->addWidget(scrollArea);
+
+    // The stiffness group follows the selection also while the tool has no
+    // reason to say so.
+    if (tool && hxScene)
+        connect(hxScene, &HxScene::selectionChanged, this, &HxSwayleFrame::refreshFromTool);
 }
 
 HxSwayleFrame::~HxSwayleFrame()
@@ -224,22 +241,26 @@ HxEasyPosingTool *HxSwayleFrame::tool() const { return d->tool.data(); }
 
 void HxSwayleFrame::setDragPosition(int select)
 {
+    select = HxEasyPosingTool::clampOption(select);
     if (!d->tool || d->tool->dragPosition == select)
         return;
     d->tool->dragPosition = select;
     if (Hx3DViewport *viewport = activeViewport())
         viewport->update();
     HxAppSettings(QLatin1String(SettingsGroup)).setValue(QStringLiteral("DragPosition"), d->tool->dragPosition);
+    refreshFromTool();
 }
 
 void HxSwayleFrame::setPinPosition(int select)
 {
+    select = HxEasyPosingTool::clampOption(select);
     if (!d->tool || d->tool->pinPosition == select)
         return;
     d->tool->pinPosition = select;
     if (Hx3DViewport *viewport = activeViewport())
         viewport->update();
     HxAppSettings(QLatin1String(SettingsGroup)).setValue(QStringLiteral("PinPosition"), d->tool->pinPosition);
+    refreshFromTool();
 }
 
 void HxSwayleFrame::setAutoManipMode(bool autoManipMode)
@@ -254,6 +275,7 @@ void HxSwayleFrame::setGizmo(int select)
         return;
     d->tool->setGizmoMode(activeViewport(), select);
     HxAppSettings(QLatin1String(SettingsGroup)).setValue(QStringLiteral("TransformGizmo"), d->tool->gizmoMode);
+    refreshFromTool();
 }
 
 void HxSwayleFrame::setSpeedOption(int speed)
@@ -279,8 +301,9 @@ void HxSwayleFrame::setSpeed(int speed)
         return;
     d->tool->numSteps = 5;
     d->tool->stepSize = float(speed) * 0.0025f + 0.01f;
-    HxAppSettings(QLatin1String(SettingsGroup))
-        .setValue(QStringLiteral("SpeedOption"), speedPositionOf(d->tool->stepSize));
+    // The position itself: recomputed from the step size it would come back
+    // one higher for most positions in single precision.
+    HxAppSettings(QLatin1String(SettingsGroup)).setValue(QStringLiteral("SpeedOption"), speed);
 }
 
 void HxSwayleFrame::setStiffness(float stiffness)
@@ -296,7 +319,7 @@ void HxSwayleFrame::resetBoneStiffness()
     if (!d->tool)
         return;
     EpPoseDataCommands::resetSelectionStiffness();
-    repaint();
+    refreshFromTool();
 }
 
 void HxSwayleFrame::resetFigrStiffness()
@@ -304,41 +327,52 @@ void HxSwayleFrame::resetFigrStiffness()
     if (!d->tool)
         return;
     EpPoseDataCommands::resetFigureStiffness();
-    repaint();
+    refreshFromTool();
 }
 
 void HxSwayleFrame::selectStiffnessFile()
 {
-    const QString start = (hxApp ? hxApp->getPluginsPath() : QString()) + QStringLiteral("/Korrin/");
+    const QString &plain = tkey(TemplateKeys::PlainExtension);
+    const QString start = (hxApp ? hxApp->getPluginsPath() : QString()) + tkey(TemplateKeys::KorrinFolder);
     QString path = QFileDialog::getOpenFileName(dialogParent(), tr("Open Stiffness File"), start,
-                                                QStringLiteral("Data File (*.qpf)"));
+                                                QStringLiteral("Data File (*.%1)").arg(plain));
     if (path.isEmpty())
         return;
+    // File names are compared as the user sees them, without regard to case.
     const QFileInfo info(path);
-    if (info.suffix() != QLatin1String("qpf"))
-        path = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".qpf");
+    if (info.suffix().compare(plain, Qt::CaseInsensitive) != 0)
+        path = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + plain;
     if (!QFileInfo(path).isFile()) {
         QMessageBox::warning(dialogParent(), tr("File doesn't exist"),
                              tr("The file you selected does not exist. Choose another file."), QMessageBox::Ok);
         return;
     }
-    loadStiffnessFile(path);
+    // The figure is reset from the table only when the table holds the file:
+    // a file that cannot be read leaves every bone as it was.
+    if (!loadStiffnessFile(path)) {
+        QMessageBox::warning(dialogParent(), tr("Stiffness File Error"),
+                             tr("The stiffness file %1 could not be read. The bones keep their stiffness.")
+                                 .arg(QDir::toNativeSeparators(path)),
+                             QMessageBox::Ok);
+        return;
+    }
     if (d->tool) {
         EpPoseDataCommands::resetFigureStiffness();
-        repaint();
+        refreshFromTool();
     }
 }
 
-void HxSwayleFrame::paintEvent(QPaintEvent *event)
+void HxSwayleFrame::refreshFromTool()
 {
-    QFrame::paintEvent(event);
     if (!d->tool)
         return;
     // Following the tool is no choice of the user's: setCurrentIndex does not
     // emit activated, so nothing is stored.
-    d->pinPositionCombo->setCurrentIndex(d->tool->pinPosition);
-    d->dragPositionCombo->setCurrentIndex(d->tool->dragPosition);
-    d->gizmoCombo->setCurrentIndex(d->tool->gizmoMode);
+    d->pinPositionCombo->setCurrentIndex(HxEasyPosingTool::clampOption(d->tool->pinPosition));
+    d->dragPositionCombo->setCurrentIndex(HxEasyPosingTool::clampOption(d->tool->dragPosition));
+    // Mode 2 has no item: the combo then shows none.
+    const int gizmo = HxEasyPosingTool::clampOption(d->tool->gizmoMode);
+    d->gizmoCombo->setCurrentIndex(gizmo < d->gizmoCombo->count() ? gizmo : -1);
 
     HxNode *primary = hxScene ? hxScene->getPrimarySelection() : nullptr;
     if (!qobject_cast<HxBone *>(primary)) {
@@ -358,4 +392,10 @@ void HxSwayleFrame::paintEvent(QPaintEvent *event)
     // clamp for a stiffness above the slider's range, would change the bones.
     const QSignalBlocker blocker(d->stiffnessSlider);
     d->stiffnessSlider->setValue(v);
+}
+
+void HxSwayleFrame::showEvent(QShowEvent *event)
+{
+    refreshFromTool();
+    QFrame::showEvent(event);
 }

@@ -11,8 +11,9 @@ class QGroupBox;
 // The posing tool's options pane: pin commands, pin and drag positions, the
 // transform gizmo, the drag solver's speed and the stiffness of the selected
 // bones. The choices live in the application settings group "SwayleTool";
-// the controls follow the tool each time the frame is painted, so changes
-// made in the viewport (the Shift key's gizmo switch) show here too.
+// the controls follow the tool when it says something changed (the Shift
+// key's gizmo switch, a selection change), when the scene's selection
+// changes and when the frame is shown. Painting only paints.
 class HxSwayleFrame : public QFrame
 {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     QGroupBox *stiffnessGroup() const;
     HxEasyPosingTool *tool() const;
 
+    // The controls take the tool's options and the selection's stiffness.
+    void refreshFromTool();
+
 public Q_SLOTS:
     void setDragPosition(int select);
     void setPinPosition(int select);
@@ -36,7 +40,7 @@ public Q_SLOTS:
     void setSpeedOption(int speed);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private Q_SLOTS:
     void togglePins();

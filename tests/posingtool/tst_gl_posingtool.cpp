@@ -36,6 +36,7 @@ private slots:
     void noGizmoWithoutIt();
     void pinsDraw_data();
     void pinsDraw();
+    void outOfRangeOptionsDrawAsTheirBound();
 
 private:
     QPoint pixelOf(const HxVec3 &world) const;
@@ -167,6 +168,28 @@ void tst_GLPosingTool::pinsDraw()
         }
     }
     QVERIFY(found);
+}
+
+// An option outside 0..2 (a script, an old settings file) draws as its
+// nearest bound, which is also how the drag reads it.
+void tst_GLPosingTool::outOfRangeOptionsDrawAsTheirBound()
+{
+    for (const QString &label : {QStringLiteral("Left Forearm"), QStringLiteral("Left Index 3")})
+        HxEasyPoseData::find(m_figure->findBoneByLabel(label))->pin = true;
+    m_tool->readPins();
+    auto drawn = [&](int pinPosition, int dragPosition, int gizmoMode) {
+        m_tool->pinPosition = pinPosition;
+        m_tool->dragPosition = dragPosition;
+        m_tool->gizmoMode = gizmoMode;
+        m_view->update();
+        m_view->repaint();
+        return m_view->grabFrameBuffer();
+    };
+    const QImage upper = drawn(2, 2, 2);
+    const QImage lower = drawn(0, 0, 0);
+    QVERIFY(upper != lower);
+    QVERIFY(drawn(5, 9, 7) == upper);
+    QVERIFY(drawn(-3, -1, -4) == lower);
 }
 
 QTEST_MAIN(tst_GLPosingTool)

@@ -27,6 +27,7 @@ private slots:
     void cleanup();
 
     void constructionAndDefaults();
+    void instancePointerBelongsToTheFirstTool();
     void shiftTogglesOnlyBetweenTheFirstTwoModes_data();
     void shiftTogglesOnlyBetweenTheFirstTwoModes();
     void spaceTogglesSelectedPins();
@@ -86,6 +87,21 @@ void tst_PosingToolShell::constructionAndDefaults()
     QVERIFY(tool->bodies.isEmpty());
     QCOMPARE(tool->getPane(), nullptr);
     delete tool;
+}
+
+void tst_PosingToolShell::instancePointerBelongsToTheFirstTool()
+{
+    auto *first = new HxEasyPosingTool;
+    QCOMPARE(posingToolInstance, first);
+    auto *second = new HxEasyPosingTool;
+    QCOMPARE(posingToolInstance, first);
+    delete second;
+    QCOMPARE(posingToolInstance, first);
+    delete first;
+    QCOMPARE(posingToolInstance, nullptr);
+    auto *third = new HxEasyPosingTool;
+    QCOMPARE(posingToolInstance, third);
+    delete third;
 }
 
 void tst_PosingToolShell::shiftTogglesOnlyBetweenTheFirstTwoModes_data()

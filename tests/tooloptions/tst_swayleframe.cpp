@@ -20,6 +20,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -47,7 +48,13 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-// Painting is what makes the frame follow the tool.
+// What the tool, the selection or the frame's own commands do when they
+// change something the frame shows.
+void refresh(HxSwayleFrame &frame)
+{
+    frame.refreshFromTool();
+}
+
 void paint(HxSwayleFrame &frame)
 {
     frame.grab();
@@ -67,9 +74,15 @@ private slots:
     void objectNames();
     void comboChoiceIsStoredOnceAndRestored_data();
     void comboChoiceIsStoredOnceAndRestored();
-    void gizmoTakesAnyValue();
+    void optionsAreClampedWhereSetAndRead_data();
+    void optionsAreClampedWhereSetAndRead();
+    void frameFollowsTheTool();
+    void paintingChangesNothing();
     void autoManipModeIsReadButNeverStored();
     void speed();
+    void speedIsStoredExactly();
+    void storedSpeedIsReadClamped_data();
+    void storedSpeedIsReadClamped();
     void withoutToolOnlySpeedMoves();
     void stiffnessGroupFollowsPrimarySelection();
     void stiffnessSliderShowsSelection();
@@ -79,6 +92,7 @@ private slots:
     void loadStiffnessFile_data();
     void loadStiffnessFile();
     void loadStiffnessFileCancelled();
+    void unreadableStiffnessFileKeepsTheBones();
     void toolCreatesItsPaneOnce();
     void paneWithoutMainWindowGoesWithTheTool();
 
@@ -212,21 +226,106 @@ void tst_SwayleFrame::comboChoiceIsStoredOnceAndRestored()
     QCOMPARE(toolValue(m_tool), value);
 }
 
-void tst_SwayleFrame::gizmoTakesAnyValue()
+void tst_SwayleFrame::optionsAreClampedWhereSetAndRead_data()
 {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("clamped");
+    QTest::addColumn<int>("comboIndex");
+    QTest::newRow("drag above") << QStringLiteral("DragPosition") << 7 << 2 << 2;
+    QTest::newRow("drag below") << QStringLiteral("DragPosition") << -3 << 0 << 0;
+    QTest::newRow("pin above") << QStringLiteral("PinPosition") << 3 << 2 << 2;
+    QTest::newRow("pin below") << QStringLiteral("PinPosition") << -1 << 0 << 0;
+    // The bone-axes gizmo is a mode of its own that no combo item shows.
+    QTest::newRow("gizmo bone axes") << QStringLiteral("TransformGizmo") << 2 << 2 << -1;
+    QTest::newRow("gizmo above") << QStringLiteral("TransformGizmo") << 9 << 2 << -1;
+    QTest::newRow("gizmo below") << QStringLiteral("TransformGizmo") << -5 << 0 << 0;
+}
+
+void tst_SwayleFrame::optionsAreClampedWhereSetAndRead()
+{
+    QFETCH(QString, key);
+    QFETCH(int, value);
+    QFETCH(int, clamped);
+    QFETCH(int, comboIndex);
+    auto comboOf = [&](HxSwayleFrame &frame) {
+        return key == QLatin1String("DragPosition") ? frame.dragPositionCombo()
+               : key == QLatin1String("PinPosition") ? frame.pinPositionCombo()
+                                                     : frame.gizmoCombo();
+    };
+    auto toolValue = [&](HxEasyPosingTool *tool) {
+        return key == QLatin1String("DragPosition") ? tool->dragPosition
+               : key == QLatin1String("PinPosition") ? tool->pinPosition
+                                                     : tool->gizmoMode;
+    };
+    {
+        // Set through the script surface.
+        HxSwayleFrame frame(nullptr, m_tool);
+        if (key == QLatin1String("DragPosition"))
+            frame.setDragPosition(value);
+        else if (key == QLatin1String("PinPosition"))
+            frame.setPinPosition(value);
+        else
+            frame.setGizmo(value);
+        QCOMPARE(toolValue(m_tool), clamped);
+        if (clamped != 0)
+            QCOMPARE(stored(key), QVariant(clamped));
+        QCOMPARE(comboOf(frame)->currentIndex(), comboIndex);
+    }
+    // Read from settings that hold it unclamped.
+    store(key, value);
+    delete m_tool;
+    m_tool = new HxEasyPosingTool;
     HxSwayleFrame frame(nullptr, m_tool);
-    frame.setGizmo(2);
-    QCOMPARE(m_tool->gizmoMode, 2);
-    QCOMPARE(stored(QStringLiteral("TransformGizmo")), QVariant(2));
-    paint(frame);
-    QCOMPARE(frame.gizmoCombo()->currentIndex(), -1);
-    // Painting follows the tool, e.g. after the Shift key switched it.
+    QCOMPARE(toolValue(m_tool), clamped);
+    QCOMPARE(comboOf(frame)->currentIndex(), comboIndex);
+}
+
+// Changes made elsewhere (the Shift key's gizmo switch, a script) show once
+// the tool says so.
+void tst_SwayleFrame::frameFollowsTheTool()
+{
+    m_tool->activate();
+    auto *frame = qobject_cast<HxSwayleFrame *>(m_tool->getPane());
+    QVERIFY(frame);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    m_tool->keyPress(nullptr, &shift);
+    QCOMPARE(frame->gizmoCombo()->currentIndex(), 1);
+    m_tool->setGizmoMode(nullptr, 0);
+    QCOMPARE(frame->gizmoCombo()->currentIndex(), 0);
+    QCOMPARE(stored(QStringLiteral("TransformGizmo")), QVariant());
+
+    // The stiffness group follows the selection by itself.
+    m_scene->setSelection({bone(m_one, QStringLiteral("Hip"))});
+    QVERIFY(!frame->stiffnessGroup()->isHidden());
+    m_scene->setSelection({m_one});
+    QVERIFY(frame->stiffnessGroup()->isHidden());
+    m_tool->deactivate();
+}
+
+void tst_SwayleFrame::paintingChangesNothing()
+{
+    HxBone *hip = bone(m_one, QStringLiteral("Hip"));
+    give(hip, 50.0f);
+    m_scene->setSelection({m_one});
+    HxSwayleFrame frame(nullptr, m_tool);
+    refresh(frame);
+    QVERIFY(frame.stiffnessGroup()->isHidden());
+    QSignalSpy sliderChanges(frame.stiffnessSlider(), &HxFloatSlider::valueChanged);
+    QSignalSpy comboChanges(frame.gizmoCombo(), QOverload<int>::of(&QComboBox::currentIndexChanged));
+
+    // State that painting used to copy into the controls.
     m_tool->gizmoMode = 1;
-    m_tool->dragPosition = 1;
+    m_tool->pinPosition = 2;
+    const QSignalBlocker quiet(m_scene);
+    m_scene->setSelection({hip});
     paint(frame);
-    QCOMPARE(frame.gizmoCombo()->currentIndex(), 1);
-    QCOMPARE(frame.dragPositionCombo()->currentIndex(), 1);
-    QCOMPARE(stored(QStringLiteral("DragPosition")), QVariant());
+    paint(frame);
+    QCOMPARE(frame.gizmoCombo()->currentIndex(), 0);
+    QCOMPARE(frame.pinPositionCombo()->currentIndex(), 0);
+    QVERIFY(frame.stiffnessGroup()->isHidden());
+    QCOMPARE(comboChanges.count(), 0);
+    QCOMPARE(sliderChanges.count(), 0);
 }
 
 void tst_SwayleFrame::autoManipModeIsReadButNeverStored()
@@ -258,8 +357,7 @@ void tst_SwayleFrame::speed()
         frame.setSpeedOption(80);
         QCOMPARE(m_tool->numSteps, 5);
         QCOMPARE(m_tool->stepSize, 80 * 0.0025f + 0.01f);
-        const int kept = stored(QStringLiteral("SpeedOption")).toInt();
-        QVERIFY2(kept == 80 || kept == 81, qPrintable(QString::number(kept)));
+        QCOMPARE(stored(QStringLiteral("SpeedOption")), QVariant(80));
 
         frame.setSpeedOption(500);
         QCOMPARE(frame.speedSlider()->getValue(), 100);
@@ -267,6 +365,44 @@ void tst_SwayleFrame::speed()
     }
     HxSwayleFrame frame(nullptr, m_tool);
     QCOMPARE(frame.speedSlider()->getValue(), 30);
+}
+
+// Every position comes back as it was chosen, also those where the step
+// size's single-precision inverse would not.
+void tst_SwayleFrame::speedIsStoredExactly()
+{
+    HxSwayleFrame frame(nullptr, m_tool);
+    // The positions whose step size reads back as the position itself, and
+    // ordinary ones around them.
+    for (int position : {1, 2, 6, 7, 10, 27, 30, 31, 54, 57, 60, 80, 99, 100}) {
+        frame.setSpeedOption(position);
+        QCOMPARE(stored(QStringLiteral("SpeedOption")), QVariant(position));
+        QCOMPARE(m_tool->stepSize, float(position) * 0.0025f + 0.01f);
+    }
+}
+
+void tst_SwayleFrame::storedSpeedIsReadClamped_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("position");
+    QTest::newRow("above") << QVariant(500) << 100;
+    QTest::newRow("zero") << QVariant(0) << 1;
+    QTest::newRow("below") << QVariant(-4) << 1;
+    QTest::newRow("no number") << QVariant(QStringLiteral("fast")) << 57;
+    // Positions whose step size reads back one lower in single precision.
+    QTest::newRow("in range") << QVariant(6) << 6;
+    QTest::newRow("in range, 54") << QVariant(54) << 54;
+}
+
+void tst_SwayleFrame::storedSpeedIsReadClamped()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, position);
+    store(QStringLiteral("SpeedOption"), value);
+    HxSwayleFrame frame(nullptr, m_tool);
+    QCOMPARE(frame.speedSlider()->getValue(), position);
+    // Reading moves nothing in the tool.
+    QCOMPARE(m_tool->stepSize, 0.15f);
 }
 
 void tst_SwayleFrame::withoutToolOnlySpeedMoves()
@@ -283,7 +419,7 @@ void tst_SwayleFrame::withoutToolOnlySpeedMoves()
     QCOMPARE(frame.speedSlider()->getValue(), 20);
     frame.stiffnessSlider()->setValue(3.0f);
     QCOMPARE(item->stiffness, 25.0f);
-    paint(frame);
+    refresh(frame);
     QVERIFY(HxAppSettings(Group).keys().isEmpty());
 }
 
@@ -291,13 +427,13 @@ void tst_SwayleFrame::stiffnessGroupFollowsPrimarySelection()
 {
     HxSwayleFrame frame(nullptr, m_tool);
     m_scene->setSelection({bone(m_one, QStringLiteral("Hip"))});
-    paint(frame);
+    refresh(frame);
     QVERIFY(!frame.stiffnessGroup()->isHidden());
     m_scene->setSelection({m_one});
-    paint(frame);
+    refresh(frame);
     QVERIFY(frame.stiffnessGroup()->isHidden());
     m_scene->setSelection({});
-    paint(frame);
+    refresh(frame);
     QVERIFY(frame.stiffnessGroup()->isHidden());
 }
 
@@ -312,23 +448,23 @@ void tst_SwayleFrame::stiffnessSliderShowsSelection()
     QSignalSpy changes(slider, &HxFloatSlider::valueChanged);
 
     m_scene->setSelection({hip, hand});
-    paint(frame);
+    refresh(frame);
     QVERIFY(slider->isIndeterminate());
 
     handItem->stiffness = 50.0f;
-    paint(frame);
+    refresh(frame);
     QVERIFY(!slider->isIndeterminate());
     QCOMPARE(slider->getValue(), 2.0f);
 
     // Bones without posing data leave the slider as it was.
     m_scene->setSelection({bone(m_one, QStringLiteral("Left Toe"))});
-    paint(frame);
+    refresh(frame);
     QCOMPARE(slider->getValue(), 2.0f);
 
     // Showing a stiffness beyond the slider's range writes nothing back.
     hipItem->stiffness = 9000.0f;
     m_scene->setSelection({hip});
-    paint(frame);
+    refresh(frame);
     QCOMPARE(hipItem->stiffness, 9000.0f);
     QCOMPARE(changes.count(), 0);
 }
@@ -383,7 +519,10 @@ void tst_SwayleFrame::loadStiffnessFile_data()
     QTest::newRow("two dots") << "a.b.xml" << QStringList{"a.b.xml", "a.b.qpf"} << true;
     QTest::newRow("no dot") << "rig" << QStringList{"rig", "rig.qpf"} << true;
     QTest::newRow("no qpf beside") << "rig.xml" << QStringList{"rig.xml"} << false;
-    QTest::newRow("upper-case suffix") << "RIG.QPF" << QStringList{"RIG.QPF"} << false;
+    QTest::newRow("upper-case suffix") << "RIG.QPF" << QStringList{"RIG.QPF"} << true;
+    QTest::newRow("mixed-case suffix") << "rig.Qpf" << QStringList{"rig.Qpf"} << true;
+    QTest::newRow("upper-case name, other suffix")
+        << "RIG.XML" << QStringList{"RIG.XML", "RIG.qpf"} << true;
 }
 
 void tst_SwayleFrame::loadStiffnessFile()
@@ -436,6 +575,33 @@ void tst_SwayleFrame::loadStiffnessFileCancelled()
     QCOMPARE(hip->stiffness, 70.0f);
 }
 
+void tst_SwayleFrame::unreadableStiffnessFileKeepsTheBones()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.qpf"));
+    QVERIFY(writeFile(path, "<dynamics><def_stiff>40</def_stiff><dynamics_data>"));
+    QVERIFY(sharedDynamicsData);
+    const float before = sharedDynamicsData->stiffnessForLabel(QStringLiteral("Hip"));
+    HxEasyPoseData *hip = give(bone(m_one, QStringLiteral("Hip")), 70.0f);
+    HxEasyPoseData *hand = give(bone(m_one, QStringLiteral("Left Hand")), 70.0f);
+    m_scene->setSelection({bone(m_one, QStringLiteral("Hip"))});
+
+    HxSwayleFrame frame(nullptr, m_tool);
+    KorrinTest::ModalResponder responder;
+    responder.answerFileDialog(path);
+    responder.answerMessageBox(QMessageBox::Ok);
+    frame.findChild<QPushButton *>(QStringLiteral("SwayleLoadStiffnessFileBtn"))->click();
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join(QLatin1Char('\n'))));
+    QCOMPARE(responder.pending(), 0);
+    // The file dialog, then one warning that names the file.
+    QCOMPARE(responder.answered(), 2);
+    QCOMPARE(responder.titles().value(1), QStringLiteral("Stiffness File Error"));
+    QVERIFY2(responder.texts().value(1).contains(QStringLiteral("broken.qpf")), qPrintable(responder.texts().value(1)));
+    QCOMPARE(hip->stiffness, 70.0f);
+    QCOMPARE(hand->stiffness, 70.0f);
+    QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Hip")), before);
+}
+
 void tst_SwayleFrame::toolCreatesItsPaneOnce()
 {
     HxMainWindow window;
@@ -459,7 +625,7 @@ void tst_SwayleFrame::toolCreatesItsPaneOnce()
     QVERIFY(watched);
     QCOMPARE(frame->tool(), nullptr);
     frame->setDragPosition(2);
-    paint(*frame);
+    refresh(*frame);
     QVERIFY(!stored(QStringLiteral("DragPosition")).isValid());
     m_app->setInterface(nullptr);
 }
