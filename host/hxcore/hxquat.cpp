@@ -171,10 +171,12 @@ void HxQuat::setValue(const HxVec3 &axis, float radians)
 
 void HxQuat::setValue(const HxRotationOrder &order, const HxVec3 &radians)
 {
+    // A channel angle turns vectors right-handed, which setValue(axis, angle)
+    // does for the negated angle.
     HxQuat result;
     for (int step = 0; step < 3; ++step) {
         const int axis = order.axis(step);
-        result = result * HxQuat(HxVec3::axis(axis), radians[axis]);
+        result = result * HxQuat(HxVec3::axis(axis), -radians[axis]);
     }
     *this = result;
 }
@@ -208,19 +210,22 @@ void HxQuat::getValue(HxVec3 &axis, float &radians) const
 
 void HxQuat::getValue(const HxRotationOrder &order, HxVec3 &radians) const
 {
+    // The components' ordinary matrix is Ri(-a) Rj(-b) Rk(-c) for the channel
+    // angles (a, b, c): decompose it and negate.
     double a, b, c;
     bool atPole;
     decompose(standardMatrix(*this), order, 0.0, a, b, c, atPole);
     radians = HxVec3();
-    radians[order.axis(0)] = float(a);
-    radians[order.axis(1)] = float(b);
-    radians[order.axis(2)] = float(c);
+    radians[order.axis(0)] = float(-a);
+    radians[order.axis(1)] = float(-b);
+    radians[order.axis(2)] = float(-c);
 }
 
 HxVec3 HxQuat::getEulerNear(const HxRotationOrder &order, const HxVec3 &reference) const
 {
+    // Worked in the negated angles of the components' matrix (see getValue).
     const int i = order.axis(0), j = order.axis(1), k = order.axis(2);
-    const double refA = reference[i], refB = reference[j], refC = reference[k];
+    const double refA = -double(reference[i]), refB = -double(reference[j]), refC = -double(reference[k]);
     double a, b, c;
     bool atPole;
     decompose(standardMatrix(*this), order, refC, a, b, c, atPole);
@@ -243,9 +248,9 @@ HxVec3 HxQuat::getEulerNear(const HxRotationOrder &order, const HxVec3 &referenc
         }
     }
     HxVec3 result;
-    result[i] = float(candidates[best][0]);
-    result[j] = float(candidates[best][1]);
-    result[k] = float(candidates[best][2]);
+    result[i] = float(-candidates[best][0]);
+    result[j] = float(-candidates[best][1]);
+    result[k] = float(-candidates[best][2]);
     return result;
 }
 
