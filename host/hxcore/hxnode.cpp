@@ -62,6 +62,12 @@ struct HxNode::Private
     bool leaving = false;
     double editValues[ChannelCount] = {};
 
+    // The transform from the node's own channels, kept until one of them, the
+    // orientation or the rotation order changes.
+    mutable bool localValid = false;
+    mutable HxQuat localRot;
+    mutable HxMatrix3 localScale;
+    mutable HxVec3 localTranslation;
     // World transforms, computed on demand. While a node's are valid so are
     // its parent's (computing them asks the parent first), so an invalid
     // node never has valid descendants.
@@ -351,17 +357,28 @@ void HxNode::invalidateWorld()
         child->invalidateWorld();
 }
 
+void HxNode::updateLocal() const
+{
+    if (d->localValid)
+        return;
+    const HxVec3 euler(float(d->value(XRot) / kDegreesPerRadian), float(d->value(YRot) / kDegreesPerRadian),
+                       float(d->value(ZRot) / kDegreesPerRadian));
+    d->localRot = d->orientation.inverse() * HxQuat::fromEuler(d->rotationOrder, euler) * d->orientation;
+    const double u = d->value(Uniform);
+    d->localScale = HxMatrix3::diagonal(
+        HxVec3(float(d->value(XScale) * u), float(d->value(YScale) * u), float(d->value(ZScale) * u)));
+    d->localTranslation = HxVec3(float(d->value(XTrans)), float(d->value(YTrans)), float(d->value(ZTrans)));
+    d->localValid = true;
+}
+
 void HxNode::updateWorld() const
 {
     if (d->worldValid)
         return;
-    const HxVec3 euler(float(d->value(XRot) / kDegreesPerRadian), float(d->value(YRot) / kDegreesPerRadian),
-                       float(d->value(ZRot) / kDegreesPerRadian));
-    const HxQuat local = d->orientation.inverse() * HxQuat::fromEuler(d->rotationOrder, euler) * d->orientation;
-    const double u = d->value(Uniform);
-    const HxMatrix3 localScale = HxMatrix3::diagonal(
-        HxVec3(float(d->value(XScale) * u), float(d->value(YScale) * u), float(d->value(ZScale) * u)));
-    const HxVec3 t(float(d->value(XTrans)), float(d->value(YTrans)), float(d->value(ZTrans)));
+    updateLocal();
+    const HxQuat &local = d->localRot;
+    const HxMatrix3 &localScale = d->localScale;
+    const HxVec3 &t = d->localTranslation;
     if (const HxNode *p = d->parent) {
         p->updateWorld();
         d->worldRot = local * p->d->worldRot;
@@ -377,6 +394,7 @@ void HxNode::updateWorld() const
 
 void HxNode::channelChanged()
 {
+    d->localValid = false;
     invalidateWorld();
     emit transformChanged();
     if (HxScene *scene = getScene())
@@ -387,10 +405,8 @@ void HxNode::channelChanged()
 
 HxQuat HxNode::getLocalRot() const
 {
-    const HxVec3 euler(float(d->value(XRot) / kDegreesPerRadian), float(d->value(YRot) / kDegreesPerRadian),
-                       float(d->value(ZRot) / kDegreesPerRadian));
-    const HxQuat q = HxQuat::fromEuler(d->rotationOrder, euler);
-    return d->orientation.inverse() * q * d->orientation;
+    updateLocal();
+    return d->localRot;
 }
 
 HxQuat HxNode::getWSRot() const

@@ -170,6 +170,7 @@ private:
     void channelChanged();
     // The cached world transforms of this node and everything below it.
     void invalidateWorld();
+    void updateLocal() const;
     void updateWorld() const;
     void setSceneOfRoot(HxScene *scene);
     HxScene *sceneOfRoot() const;

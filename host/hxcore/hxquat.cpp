@@ -256,12 +256,22 @@ HxVec3 HxQuat::getEulerNear(const HxRotationOrder &order, const HxVec3 &referenc
 
 HxVec3 HxQuat::multVec(const HxVec3 &v) const
 {
-    // conj(q) v q is the ordinary rotation by conj(q): the transposed matrix.
-    const Mat r = standardMatrix(*this);
+    // conj(q) v q is the ordinary rotation by p = conj(q) = (w, u), scaled by
+    // |q|^2: p v conj(p) = (w^2 - u.u) v + 2 (u.v) u + 2 w (u x v). Dividing
+    // by |q|^2 turns by the unit quaternion, as the matrix form does; called
+    // for every world transform, so without the matrix and its square root.
+    const double w = this->w, ux = -double(x), uy = -double(y), uz = -double(z);
+    const double n = w * w + ux * ux + uy * uy + uz * uz;
+    if (n == 0.0 || !std::isfinite(n))
+        return v;
     const double vx = v.x, vy = v.y, vz = v.z;
-    return HxVec3(float(r.m[0][0] * vx + r.m[1][0] * vy + r.m[2][0] * vz),
-                  float(r.m[0][1] * vx + r.m[1][1] * vy + r.m[2][1] * vz),
-                  float(r.m[0][2] * vx + r.m[1][2] * vy + r.m[2][2] * vz));
+    const double a = w * w - (ux * ux + uy * uy + uz * uz);
+    const double b = 2.0 * (ux * vx + uy * vy + uz * vz);
+    const double c = 2.0 * w;
+    const double inv = 1.0 / n;
+    return HxVec3(float((a * vx + b * ux + c * (uy * vz - uz * vy)) * inv),
+                  float((a * vy + b * uy + c * (uz * vx - ux * vz)) * inv),
+                  float((a * vz + b * uz + c * (ux * vy - uy * vx)) * inv));
 }
 
 HxMatrix3 HxQuat::toMatrix() const

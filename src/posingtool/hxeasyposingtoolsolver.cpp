@@ -48,6 +48,15 @@ bool isFinite(const HxVec3 &v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Whether the engine quaternion (w, x, y, z) is the one a body is given for
+// the host quaternion h (its conjugate), up to the engine's normalising.
+bool bodyHolds(const dReal *q, const HxQuat &h)
+{
+    constexpr dReal tolerance = 1e-6f;
+    return std::fabs(q[0] - h.w) <= tolerance && std::fabs(q[1] + h.x) <= tolerance
+        && std::fabs(q[2] + h.y) <= tolerance && std::fabs(q[3] + h.z) <= tolerance;
+}
+
 // The engine reports its failures through its message handlers, which abort
 // by default; during a step they are turned into an exception that the drag
 // catches.
@@ -389,12 +398,20 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
     timerViewport = keepStepping ? viewport : nullptr;
     lastMousePos = event->pos();
 
+    // Inactive bodies follow their bones. Only the bones below what the last
+    // write-back turned have moved; the others still hold the pose their
+    // bodies were given, which the host answers from its cache.
     for (int i = 0; i < bodies.size(); ++i) {
         EpBodyData *r = bodies[i];
         if (r->active)
             continue;
+        const HxVec3 position = r->bone->getWSPos();
+        const HxQuat h = r->bone->getOrientation(false) * r->bone->getWSRot();
+        const dReal *q = dBodyGetQuaternion(r->body);
+        if (position == r->position && bodyHolds(q, h))
+            continue;
         setBodyFromBone(r->body, r->bone);
-        r->position = r->bone->getWSPos();
+        r->position = position;
         dBodySetPosition(r->body, r->position.x, r->position.y, r->position.z);
     }
 

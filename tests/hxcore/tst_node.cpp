@@ -155,6 +155,8 @@ void TestNode::cachedTransformsFollowChanges_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("own channel") << "child zRot";
+    QTest::newRow("own orientation") << "child orientation";
+    QTest::newRow("own rotation order") << "child order";
     QTest::newRow("parent channel") << "parent xRot";
     QTest::newRow("root channel") << "root yRot";
     QTest::newRow("parent translate") << "parent xTran";
@@ -179,6 +181,7 @@ void TestNode::cachedTransformsFollowChanges()
         c->parent->getYRotControl()->setValue(-35);
         c->parent->getXRotControl()->setValue(25);
         c->child->getXRotControl()->setValue(50);
+        c->child->getYRotControl()->setValue(-15);
     }
     HxBone *grandchild = new HxBone(QStringLiteral("tip"), QStringLiteral("tip"));
     grandchild->setRestOrigin(HxVec3(0, 200, 0));
@@ -198,6 +201,10 @@ void TestNode::cachedTransformsFollowChanges()
     const auto apply = [&](Chain &c, HxBone &other) {
         if (change == QLatin1String("child zRot"))
             c.child->getZRotControl()->setValue(30);
+        else if (change == QLatin1String("child orientation"))
+            c.child->setOrientation(HxQuat(HxVec3(3, 1, 2), 0.7f));
+        else if (change == QLatin1String("child order"))
+            c.child->setRotationOrder(HxRotationOrder(HxRotationOrder::YXZ));
         else if (change == QLatin1String("parent xRot"))
             c.parent->getXRotControl()->setValue(45);
         else if (change == QLatin1String("root yRot"))
