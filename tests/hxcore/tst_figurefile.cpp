@@ -560,6 +560,11 @@ void tst_FigureFile::hostileInput_data()
     QTest::newRow("blank") << QByteArray(" \n\t ") << "empty";
     QTest::newRow("truncated") << demo.left(demo.size() / 2) << "not JSON";
     QTest::newRow("text") << QByteArray("hello") << "not JSON";
+    QTest::newRow("text after the document") << demo + "\n}\n" << "garbage at the end of the document at line";
+    // Closing brackets and an escaped quote inside a string end nothing: the
+    // file is read on to its own fault.
+    QTest::newRow("brackets in a string")
+        << figureWith("[" + bone("a", ", \"label\": \"a}\\\"]\", \"bogus\": 1") + "]") << "unknown member \"bogus\"";
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4) << "not JSON";
     QTest::newRow("NaN") << figureWith("[" + bone("a").replace("[0, 0, 0]", "[NaN, 0, 0]") + "]") << "not JSON";
     QTest::newRow("infinity") << figureWith("[" + bone("a").replace("[0, 0, 0]", "[1e999, 0, 0]") + "]") << "not JSON";
