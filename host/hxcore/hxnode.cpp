@@ -46,35 +46,37 @@ const ChannelInfo s_channels[ChannelCount] = {
 
 struct HxNode::Private
 {
+    // What computing world transforms reads comes first, so that a node's
+    // share of a pass over a figure touches few cache lines.
     HxNode *parent = nullptr;
+    // World transforms, computed on demand. While a node's are valid so are
+    // its parent's (computing them asks the parent first), so an invalid
+    // node never has valid descendants.
+    mutable bool worldValid = false;
+    // The transform from the node's own channels, kept until one of them, the
+    // orientation or the rotation order changes.
+    mutable bool localValid = false;
+    mutable HxQuat worldRot;
+    mutable HxVec3 worldPos;
+    HxVec3 restOrigin;
+    mutable HxMatrix3 worldScale;
+    mutable HxQuat localRot;
+    mutable HxMatrix3 localScale;
+    mutable HxVec3 localTranslation;
+    HxQuat orientation;
+    HxRotationOrder rotationOrder;
+
     HxScene *scene = nullptr; // set on top-level nodes only
     QList<HxNode *> children;
     QList<HxModifier *> modifiers;
-    HxVec3 restOrigin;
     HxVec3 restEnd;
-    HxQuat orientation;
     HxQuat defaultOrientation;
-    HxRotationOrder rotationOrder;
     QPointer<HxFloatProperty> channels[ChannelCount];
     QColor manipColor;
     bool hidden = false;
     bool editing = false;
     bool leaving = false;
     double editValues[ChannelCount] = {};
-
-    // The transform from the node's own channels, kept until one of them, the
-    // orientation or the rotation order changes.
-    mutable bool localValid = false;
-    mutable HxQuat localRot;
-    mutable HxMatrix3 localScale;
-    mutable HxVec3 localTranslation;
-    // World transforms, computed on demand. While a node's are valid so are
-    // its parent's (computing them asks the parent first), so an invalid
-    // node never has valid descendants.
-    mutable bool worldValid = false;
-    mutable HxQuat worldRot;
-    mutable HxVec3 worldPos;
-    mutable HxMatrix3 worldScale;
 
     double value(int channel) const
     {
