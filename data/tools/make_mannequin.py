@@ -14,9 +14,9 @@ the twist channel turns the bone about itself. Mirrored bones get mirrored
 orientations; their Y and Z limits change sign, X limits stay.
 
 Channel signs follow the host's convention: a positive value turns the bone
-counterclockwise as seen looking along the positive axis (a left-handed turn),
-e.g. a positive X swings a downward thigh forward and tips an upward spine
-backward, so knees bend with negative X and necks nod forward with negative X.
+right-handed about the positive axis (clockwise as seen looking along it),
+e.g. a positive X swings a downward thigh backward and tips an upward spine
+forward, so knees bend with positive X and necks nod forward with positive X.
 """
 
 import json
@@ -145,7 +145,7 @@ def finger_chain(hand_l, hand_r, key, label, wrist, knuckle, segments, order_lim
     """A metacarpal ("carpal") from the wrist to the knuckle, then the finger's
     three joints, each starting where the one before ends."""
     carpal = side(hand_l, hand_r, "Carpal%d" % key[1], "Carpal %d" % key[1], wrist, knuckle, "XYZ",
-                  lim((-3, 3), (-5, 5), (-2, 8) if key[1] > 2 else (-2, 2)))
+                  lim((-3, 3), (-5, 5), (-8, 2) if key[1] > 2 else (-2, 2)))
     parents = carpal
     start = knuckle
     for i, (vec, limits) in enumerate(zip(segments, order_limits), start=1):
@@ -159,14 +159,14 @@ def build_mannequin():
     hip = Bone("hip", "Hip", (0, 100, 0), (0, 106, -0.5), "YZX", lim((-180, 180), (-180, 180), (-180, 180)),
                limits_on=False)
     abdomen = Bone("abdomen", "Abdomen", (0, 106, -0.5), (0, 123, -1.5), "YZX",
-                   lim((-45, 20), (-30, 30), (-30, 30)), hip)
+                   lim((-20, 45), (-30, 30), (-30, 30)), hip)
     chest = Bone("chest", "Chest", (0, 123, -1.5), (0, 146, -3.0), "YZX",
-                 lim((-25, 15), (-25, 25), (-20, 20)), abdomen)
+                 lim((-15, 25), (-25, 25), (-20, 20)), abdomen)
     neck = Bone("neck", "Neck", (0, 146, -3.0), (0, 156, -1.5), "YZX", lim((-30, 30), (-40, 40), (-25, 25)), chest)
-    head = Bone("head", "Head", (0, 156, -1.5), (0, 175, 0), "YZX", lim((-35, 25), (-45, 45), (-25, 25)), neck)
-    jaw = Bone("lowerJaw", "Lower Jaw", (0, 160, 1.5), (0, 155.5, 8.5), "YZX", lim((-25, 0), (-5, 5), (-5, 5)), head)
+    head = Bone("head", "Head", (0, 156, -1.5), (0, 175, 0), "YZX", lim((-25, 35), (-45, 45), (-25, 25)), neck)
+    jaw = Bone("lowerJaw", "Lower Jaw", (0, 160, 1.5), (0, 155.5, 8.5), "YZX", lim((0, 25), (-5, 5), (-5, 5)), head)
     Bone("tongue", "Tongue", (0, 157.5, 3.5), (0, 157.5, 8.0), "ZYX", lim((-20, 20), (-15, 15), (-10, 10)), jaw)
-    side(head, head, "Eye", "Eye", (3.2, 165.5, 7.0), (3.2, 165.5, 9.5), "ZXY", lim((-30, 25), (-35, 35), (0, 0)))
+    side(head, head, "Eye", "Eye", (3.2, 165.5, 7.0), (3.2, 165.5, 9.5), "ZXY", lim((-25, 30), (-35, 35), (0, 0)))
     side(chest, chest, "Pectoral", "Pectoral", (5.5, 137, 3.5), (10.0, 133.5, 9.0), "ZYX",
          lim((-10, 10), (-10, 10), (-5, 5)))
 
@@ -174,28 +174,28 @@ def build_mannequin():
     butt = side(hip, hip, "Butt", "Buttock", (3.0, 100, -1.0), (9.0, 93, 0.0), "YZX",
                 lim((-10, 10), (-5, 5), (-10, 10)))
     thigh = side(butt[0], butt[1], "Thigh", "Thigh", (9.0, 93, 0.0), (9.5, 50, 0.5), "YZX",
-                 lim((-30, 115), (-35, 45), (-45, 25)))
+                 lim((-115, 30), (-45, 35), (-25, 45)))
     shin = side(thigh[0], thigh[1], "Shin", "Shin", (9.5, 50, 0.5), (9.5, 8.5, -1.5), "YZX",
-                lim((-150, 0), (-20, 20), (-5, 5)))
+                lim((0, 150), (-20, 20), (-5, 5)))
     foot = side(shin[0], shin[1], "Foot", "Foot", (9.5, 8.5, -1.5), (10.5, 2.0, 13.0), "ZYX",
-                lim((-45, 20), (-25, 25), (-25, 20)))
+                lim((-20, 45), (-25, 25), (-20, 25)))
     side(foot[0], foot[1], "Toe", "Toe", (10.5, 2.0, 13.0), (11.0, 1.5, 19.5), "ZYX",
-         lim((-40, 60), (-10, 10), (-5, 5)))
+         lim((-60, 40), (-10, 10), (-5, 5)))
 
     # Arms, palms down, thumbs forward.
     collar = side(chest, chest, "Collar", "Collar", (2.0, 144, -1.0), (16.0, 146.5, -3.0), "XYZ",
-                  lim((-10, 10), (-15, 25), (-30, 10)))
+                  lim((-10, 10), (-25, 15), (-10, 30)))
     shoulder = side(collar[0], collar[1], "Shldr", "Shoulder", (16.0, 146.5, -3.0), (44.0, 146.5, -3.0), "XZY",
-                    lim((-80, 60), (-40, 110), (-85, 90)))
+                    lim((-60, 80), (-110, 40), (-90, 85)))
     forearm = side(shoulder[0], shoulder[1], "ForeArm", "Forearm", (44.0, 146.5, -3.0), (70.0, 146.5, -3.0),
-                   "XZY", lim((-80, 80), (0, 150), (-5, 5)))
+                   "XZY", lim((-80, 80), (-150, 0), (-5, 5)))
     hand = side(forearm[0], forearm[1], "Hand", "Hand", (70.0, 146.5, -3.0), (80.0, 146.5, -2.2), "XYZ",
-                lim((-15, 15), (-35, 20), (-70, 80)))
+                lim((-15, 15), (-20, 35), (-80, 70)))
 
     wrist = (71.0, 146.5, -3.0)
-    mcp_limits = lim((-5, 5), (-20, 20), (-20, 90))
-    pip_limits = lim((-3, 3), (-3, 3), (-5, 100))
-    dip_limits = lim((-3, 3), (-3, 3), (-5, 80))
+    mcp_limits = lim((-5, 5), (-20, 20), (-90, 20))
+    pip_limits = lim((-3, 3), (-3, 3), (-100, 5))
+    dip_limits = lim((-3, 3), (-3, 3), (-80, 5))
     joints = (mcp_limits, pip_limits, dip_limits)
     fingers = [
         # key, label, knuckle, three segment vectors (slightly splayed, relaxed)
@@ -207,8 +207,8 @@ def build_mannequin():
     for key, label, knuckle, segments in fingers:
         finger_chain(hand[0], hand[1], key, label, wrist, knuckle, segments, joints)
 
-    thumb_limits = (lim((-25, 40), (-20, 40), (-15, 35)), lim((-10, 10), (-60, 10), (-10, 50)),
-                    lim((-5, 5), (-80, 10), (-10, 10)))
+    thumb_limits = (lim((-40, 25), (-40, 20), (-35, 15)), lim((-10, 10), (-10, 60), (-50, 10)),
+                    lim((-5, 5), (-10, 80), (-10, 10)))
     start = (71.5, 146.0, -1.0)
     parents = hand
     for i, vec in enumerate([(3.5, -1.0, 3.5), (3.0, -0.5, 2.0), (2.5, -0.3, 1.3)], start=1):
@@ -254,16 +254,16 @@ def mannequin():
 
 def build_legacy():
     hip = Bone("hip", "hip", (0, 95, 0), (0, 101, 0), "YZX", None)
-    abdomen = Bone("abdomen", "abdomen", (0, 101, 0), (0, 117, -1), "YZX", lim((-45, 20), (-30, 30), (-30, 30)), hip)
-    chest = Bone("chest", "Chest", (0, 117, -1), (0, 139, -2), "YZX", lim((-25, 15), (-25, 25), (-20, 20)), abdomen)
+    abdomen = Bone("abdomen", "abdomen", (0, 101, 0), (0, 117, -1), "YZX", lim((-20, 45), (-30, 30), (-30, 30)), hip)
+    chest = Bone("chest", "Chest", (0, 117, -1), (0, 139, -2), "YZX", lim((-15, 25), (-25, 25), (-20, 20)), abdomen)
     neck = Bone("neck", "neck", (0, 139, -2), (0, 148, -1), "YZX", lim((-30, 30), (-40, 40), (-25, 25)), chest)
-    Bone("head", "Head", (0, 148, -1), (0, 166, 0), "YZX", lim((-35, 25), (-45, 45), (-25, 25)), neck)
+    Bone("head", "Head", (0, 148, -1), (0, 166, 0), "YZX", lim((-25, 35), (-45, 45), (-25, 25)), neck)
     shoulder = side(chest, chest, "Shldr", "Shldr", (15, 138, -2), (42, 138, -2), "XZY",
-                    lim((-80, 60), (-40, 110), (-85, 90)))
+                    lim((-60, 80), (-110, 40), (-90, 85)))
     side(shoulder[0], shoulder[1], "ForeArm", "ForeArm", (42, 138, -2), (66, 138, -2), "XZY",
-         lim((-80, 80), (0, 150), (-5, 5)))
-    thigh = side(hip, hip, "Thigh", "Thigh", (8.5, 90, 0), (9, 48, 0.5), "YZX", lim((-30, 115), (-35, 45), (-45, 25)))
-    side(thigh[0], thigh[1], "Shin", "Shin", (9, 48, 0.5), (9, 8, -1.5), "YZX", lim((-150, 0), (-20, 20), (-5, 5)))
+         lim((-80, 80), (-150, 0), (-5, 5)))
+    thigh = side(hip, hip, "Thigh", "Thigh", (8.5, 90, 0), (9, 48, 0.5), "YZX", lim((-115, 30), (-45, 35), (-25, 45)))
+    side(thigh[0], thigh[1], "Shin", "Shin", (9, 48, 0.5), (9, 8, -1.5), "YZX", lim((0, 150), (-20, 20), (-5, 5)))
     # Labels in the older style: "lThigh", not "Left Thigh".
     for bone in walk(hip):
         if bone.label.startswith("Left "):

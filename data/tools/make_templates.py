@@ -323,16 +323,16 @@ def body_points(bones, with_properties):
     view = body_view()
     at = lambda name, t=0.5: view.point(mid(bones[name]["origin"], bones[name]["end"], t))
     nodes = [
-        node_point(at("head"), "Head", {1: ("yRot", True, 300), 2: ("xRot", True, 300), 3: ("zRot", False, 300)}),
-        node_point(at("neck"), "Neck", {1: ("yRot", True, 400), 2: ("xRot", True, 400), 3: ("zRot", False, 400)}),
-        node_point(at("chest", 0.6), "Chest", {1: ("yRot", True, 400), 2: ("xRot", True, 400),
-                                               3: ("zRot", False, 400)}),
-        node_point(at("abdomen"), "Abdomen", {1: ("yRot", True, 400), 2: ("xRot", True, 400),
-                                              3: ("zRot", False, 400)}),
-        node_point(at("hip", 0.2), "Hip", {1: ("yRot", True, 500), 2: ("xRot", True, 500), 3: ("xTran", True, 800),
+        node_point(at("head"), "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", True, 300)}),
+        node_point(at("neck"), "Neck", {1: ("yRot", False, 400), 2: ("xRot", False, 400), 3: ("zRot", True, 400)}),
+        node_point(at("chest", 0.6), "Chest", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
+                                               3: ("zRot", True, 400)}),
+        node_point(at("abdomen"), "Abdomen", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
+                                              3: ("zRot", True, 400)}),
+        node_point(at("hip", 0.2), "Hip", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("xTran", True, 800),
                                            4: ("yTran", False, 800)}),
         node_point((view.point(bones["hip"]["origin"])[0], BODY_SIZE[1] - 24), "Figure",
-                   {1: ("yRot", True, 600), 3: ("xTran", True, 1000), 4: ("zTran", False, 1000)},
+                   {1: ("yRot", False, 600), 3: ("xTran", True, 1000), 4: ("zTran", False, 1000)},
                    label="Whole figure"),
     ]
     for side in "lr":
@@ -341,27 +341,27 @@ def body_points(bones, with_properties):
         sign = side == "l"
         nodes += [
             node_point(at(side + "Collar", 0.6), side + "Collar",
-                       {1: ("yRot", sign, 300), 2: ("zRot", sign, 300)}),
+                       {1: ("yRot", not sign, 300), 2: ("zRot", not sign, 300)}),
             node_point(at(side + "Shldr"), side + "Shldr",
-                       {1: ("yRot", sign, 300), 2: ("zRot", sign, 250), 3: ("xRot", sign, 300)}),
+                       {1: ("yRot", not sign, 300), 2: ("zRot", not sign, 250), 3: ("xRot", not sign, 300)}),
             node_point(at(side + "ForeArm"), side + "ForeArm",
-                       {1: ("yRot", not sign, 250), 3: ("xRot", sign, 300)}),
+                       {1: ("yRot", sign, 250), 3: ("xRot", not sign, 300)}),
             node_point(at(side + "Hand", 0.3), side + "Hand",
-                       {1: ("yRot", sign, 200), 2: ("zRot", sign, 200), 3: ("xRot", sign, 250)}),
+                       {1: ("yRot", not sign, 200), 2: ("zRot", not sign, 200), 3: ("xRot", not sign, 250)}),
             node_point(at(side + "Thigh"), side + "Thigh",
-                       {1: ("zRot", sign, 300), 2: ("xRot", False, 300), 3: ("yRot", sign, 300)}),
-            node_point(at(side + "Shin"), side + "Shin", {2: ("xRot", True, 300)}),
+                       {1: ("zRot", not sign, 300), 2: ("xRot", True, 300), 3: ("yRot", not sign, 300)}),
+            node_point(at(side + "Shin"), side + "Shin", {2: ("xRot", False, 300)}),
             node_point(at(side + "Foot", 0.3), side + "Foot",
-                       {1: ("yRot", sign, 250), 2: ("xRot", True, 250), 3: ("zRot", sign, 250)}),
+                       {1: ("yRot", not sign, 250), 2: ("xRot", False, 250), 3: ("zRot", not sign, 250)}),
         ]
     groups = [
         group_point((view.point(bones["abdomen"]["origin"])[0] + 70, view.point(bones["chest"]["origin"])[1]),
                     "Spine", {1: "Twist", 2: "Bend", 3: "Side-Side"},
-                    [("Abdomen", {1: ("yRot", True, 500), 2: ("xRot", True, 500), 3: ("zRot", False, 500)}),
-                     ("Chest", {1: ("yRot", True, 500), 2: ("xRot", True, 500), 3: ("zRot", False, 500)})]),
+                    [("Abdomen", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", True, 500)}),
+                     ("Chest", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", True, 500)})]),
         group_point((view.point(bones["lThigh"]["end"])[0] + 60, view.point(bones["lThigh"]["end"])[1]),
                     "Both legs", {2: "Swing"},
-                    [("lThigh", {2: ("xRot", False, 300)}), ("rThigh", {2: ("xRot", False, 300)})]),
+                    [("lThigh", {2: ("xRot", True, 300)}), ("rThigh", {2: ("xRot", True, 300)})]),
     ]
     tpl = []
     props = []
@@ -422,19 +422,19 @@ def hand_points(bones):
         sign = side == "l"
         at = lambda name, t=0.5: view.point(mid(bones[name]["origin"], bones[name]["end"], t))
         nodes.append(node_point(at(side + "Hand", 0.2), side + "Hand",
-                                {1: ("yRot", sign, 200), 2: ("zRot", sign, 200), 3: ("xRot", sign, 250)}))
+                                {1: ("yRot", not sign, 200), 2: ("zRot", not sign, 200), 3: ("xRot", not sign, 250)}))
         for finger in ("Thumb", "Index"):
             for joint in ("1", "2", "3"):
                 name = side + finger + joint
-                nodes.append(node_point(at(name), name, {2: ("zRot", sign, 150), 1: ("yRot", sign, 150)}
-                                        if joint == "1" else {2: ("zRot", sign, 150)}))
+                nodes.append(node_point(at(name), name, {2: ("zRot", not sign, 150), 1: ("yRot", not sign, 150)}
+                                        if joint == "1" else {2: ("zRot", not sign, 150)}))
         members = []
         for finger in ("Index", "Mid", "Ring", "Pinky"):
             for joint in ("1", "2", "3"):
-                mapping = {2: ("zRot", sign, 200)}
+                mapping = {2: ("zRot", not sign, 200)}
                 if joint == "1":
                     # Spreading opens the outer fingers away from the middle.
-                    mapping[1] = ("yRot", sign != (finger in ("Ring", "Pinky")), 250)
+                    mapping[1] = ("yRot", sign == (finger in ("Ring", "Pinky")), 250)
                 members.append((side + finger + joint, mapping))
         knuckles = view.point(bones[side + "Mid1"]["origin"])
         groups.append(group_point((knuckles[0], knuckles[1] - 70), ("Left" if sign else "Right") + " fingers",
@@ -476,16 +476,16 @@ def face_points(bones):
     neck = view.point((0, 149))
     jaw = view.point((0, 156.5))
     nodes = [
-        node_point(head, "Head", {1: ("yRot", True, 300), 2: ("xRot", True, 300), 3: ("zRot", False, 300)}),
-        node_point(neck, "Neck", {1: ("yRot", True, 400), 2: ("xRot", True, 400)}),
-        node_point(jaw, "Lower Jaw", {2: ("xRot", False, 200)}, label="Jaw"),
+        node_point(head, "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", True, 300)}),
+        node_point(neck, "Neck", {1: ("yRot", False, 400), 2: ("xRot", False, 400)}),
+        node_point(jaw, "Lower Jaw", {2: ("xRot", True, 200)}, label="Jaw"),
     ]
     for side in "lr":
         nodes.append(node_point(view.point(bones[side + "Eye"]["origin"]), side + "Eye",
-                                {1: ("yRot", True, 200), 2: ("xRot", False, 200)}))
+                                {1: ("yRot", False, 200), 2: ("xRot", True, 200)}))
     groups = [group_point((FACE_SIZE[0] // 2, view.point(bones["lEye"]["origin"])[1] - 45), "Both eyes",
                           {1: "Look left-right", 2: "Look up-down"},
-                          [(side + "Eye", {1: ("yRot", True, 200), 2: ("xRot", False, 200)}) for side in "lr"])]
+                          [(side + "Eye", {1: ("yRot", False, 200), 2: ("xRot", True, 200)}) for side in "lr"])]
     mouth = view.point((0, 158.5))
     props = [
         property_point((mouth[0] + 70, mouth[1]), "Mouth",

@@ -624,6 +624,43 @@ QString jsonErrorPosition(const QByteArray &data, int offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
+// Where text follows the top-level object or array, or -1. Qt 5.15's parser
+// keeps the document it has built when it reports that error, so the reader
+// finds it first and never hands such text to the parser.
+int trailingTextOffset(const QByteArray &data)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    int i = 0;
+    const int n = data.size();
+    while (i < n && isSpace(data.at(i)))
+        ++i;
+    if (i == n || (data.at(i) != '{' && data.at(i) != '['))
+        return -1;
+    int depth = 0;
+    bool inString = false;
+    for (; i < n; ++i) {
+        const char c = data.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            ++i;
+            break;
+        }
+    }
+    if (depth != 0)
+        return -1;
+    while (i < n && isSpace(data.at(i)))
+        ++i;
+    return i < n ? i : -1;
+}
+
 } // namespace
 
 HxSkeleton *HxFigureFile::loadFromData(const QByteArray &data, QString *error)
@@ -634,6 +671,10 @@ HxSkeleton *HxFigureFile::loadFromData(const QByteArray &data, QString *error)
         message = QStringLiteral("larger than %1 MiB").arg(MaxFileSize / (1024 * 1024));
     } else if (data.trimmed().isEmpty()) {
         message = QStringLiteral("the file is empty");
+    } else if (const int trailing = trailingTextOffset(data); trailing >= 0) {
+        QJsonParseError garbage;
+        garbage.error = QJsonParseError::GarbageAtEnd;
+        message = QStringLiteral("not JSON: %1 at %2").arg(garbage.errorString(), jsonErrorPosition(data, trailing));
     } else {
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);

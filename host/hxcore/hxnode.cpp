@@ -46,15 +46,31 @@ const ChannelInfo s_channels[ChannelCount] = {
 
 struct HxNode::Private
 {
+    // What computing world transforms reads comes first, so that a node's
+    // share of a pass over a figure touches few cache lines.
     HxNode *parent = nullptr;
+    // World transforms, computed on demand. While a node's are valid so are
+    // its parent's (computing them asks the parent first), so an invalid
+    // node never has valid descendants.
+    mutable bool worldValid = false;
+    // The transform from the node's own channels, kept until one of them, the
+    // orientation or the rotation order changes.
+    mutable bool localValid = false;
+    mutable HxQuat worldRot;
+    mutable HxVec3 worldPos;
+    HxVec3 restOrigin;
+    mutable HxMatrix3 worldScale;
+    mutable HxQuat localRot;
+    mutable HxMatrix3 localScale;
+    mutable HxVec3 localTranslation;
+    HxQuat orientation;
+    HxRotationOrder rotationOrder;
+
     HxScene *scene = nullptr; // set on top-level nodes only
     QList<HxNode *> children;
     QList<HxModifier *> modifiers;
-    HxVec3 restOrigin;
     HxVec3 restEnd;
-    HxQuat orientation;
     HxQuat defaultOrientation;
-    HxRotationOrder rotationOrder;
     QPointer<HxFloatProperty> channels[ChannelCount];
     QColor manipColor;
     bool hidden = false;
@@ -113,6 +129,7 @@ void HxNode::leaveHierarchy()
     if (d->parent) {
         d->parent->d->children.removeOne(this);
         d->parent = nullptr;
+        invalidateWorld();
     } else if (d->scene) {
         d->scene->takeRoot(this);
         d->scene = nullptr;
@@ -173,6 +190,7 @@ bool HxNode::takeNodeChild(HxNode *child)
     d->children.removeOne(child);
     child->d->parent = nullptr;
     child->setParent(nullptr);
+    child->invalidateWorld();
     return true;
 }
 
@@ -332,8 +350,54 @@ HxFloatProperty *HxNode::getToolFirstAxisRotControl() const { return getRotContr
 HxFloatProperty *HxNode::getToolSecondAxisRotControl() const { return getRotControl(d->rotationOrder.secondAxis()); }
 HxFloatProperty *HxNode::getToolThirdAxisRotControl() const { return getRotControl(d->rotationOrder.thirdAxis()); }
 
+void HxNode::invalidateWorld()
+{
+    if (!d->worldValid)
+        return;
+    d->worldValid = false;
+    for (HxNode *child : qAsConst(d->children))
+        child->invalidateWorld();
+}
+
+void HxNode::updateLocal() const
+{
+    if (d->localValid)
+        return;
+    const HxVec3 euler(float(d->value(XRot) / kDegreesPerRadian), float(d->value(YRot) / kDegreesPerRadian),
+                       float(d->value(ZRot) / kDegreesPerRadian));
+    d->localRot = d->orientation.inverse() * HxQuat::fromEuler(d->rotationOrder, euler) * d->orientation;
+    const double u = d->value(Uniform);
+    d->localScale = HxMatrix3::diagonal(
+        HxVec3(float(d->value(XScale) * u), float(d->value(YScale) * u), float(d->value(ZScale) * u)));
+    d->localTranslation = HxVec3(float(d->value(XTrans)), float(d->value(YTrans)), float(d->value(ZTrans)));
+    d->localValid = true;
+}
+
+void HxNode::updateWorld() const
+{
+    if (d->worldValid)
+        return;
+    updateLocal();
+    const HxQuat &local = d->localRot;
+    const HxMatrix3 &localScale = d->localScale;
+    const HxVec3 &t = d->localTranslation;
+    if (const HxNode *p = d->parent) {
+        p->updateWorld();
+        d->worldRot = local * p->d->worldRot;
+        d->worldScale = localScale * p->d->worldScale;
+        d->worldPos = p->d->worldPos + p->d->worldRot.multVec(p->d->worldScale * (d->restOrigin - p->d->restOrigin + t));
+    } else {
+        d->worldRot = local;
+        d->worldScale = localScale;
+        d->worldPos = d->restOrigin + t;
+    }
+    d->worldValid = true;
+}
+
 void HxNode::channelChanged()
 {
+    d->localValid = false;
+    invalidateWorld();
     emit transformChanged();
     if (HxScene *scene = getScene())
         emit scene->nodeTransformChanged(this);
@@ -343,44 +407,40 @@ void HxNode::channelChanged()
 
 HxQuat HxNode::getLocalRot() const
 {
-    const HxVec3 euler(float(d->value(XRot) / kDegreesPerRadian), float(d->value(YRot) / kDegreesPerRadian),
-                       float(d->value(ZRot) / kDegreesPerRadian));
-    const HxQuat q = HxQuat::fromEuler(d->rotationOrder, euler);
-    return d->orientation.inverse() * q * d->orientation;
+    updateLocal();
+    return d->localRot;
 }
 
 HxQuat HxNode::getWSRot() const
 {
-    const HxQuat local = getLocalRot();
-    return d->parent ? local * d->parent->getWSRot() : local;
+    updateWorld();
+    return d->worldRot;
 }
 
 HxMatrix3 HxNode::getWSScale() const
 {
-    const double u = d->value(Uniform);
-    const HxMatrix3 local = HxMatrix3::diagonal(HxVec3(float(d->value(XScale) * u), float(d->value(YScale) * u),
-                                                       float(d->value(ZScale) * u)));
-    return d->parent ? local * d->parent->getWSScale() : local;
+    updateWorld();
+    return d->worldScale;
 }
 
 HxVec3 HxNode::getWSPos() const
 {
-    const HxVec3 t(float(d->value(XTrans)), float(d->value(YTrans)), float(d->value(ZTrans)));
-    if (!d->parent)
-        return d->restOrigin + t;
-    return d->parent->localToWorld(d->restOrigin - d->parent->d->restOrigin + t);
+    updateWorld();
+    return d->worldPos;
 }
 
 void HxNode::getWSTransform(HxVec3 &translation, HxQuat &rotation, HxMatrix3 &scale) const
 {
-    translation = getWSPos();
-    rotation = getWSRot();
-    scale = getWSScale();
+    updateWorld();
+    translation = d->worldPos;
+    rotation = d->worldRot;
+    scale = d->worldScale;
 }
 
 HxVec3 HxNode::localToWorld(const HxVec3 &localPoint) const
 {
-    return getWSPos() + getWSRot().multVec(getWSScale() * localPoint);
+    updateWorld();
+    return d->worldPos + d->worldRot.multVec(d->worldScale * localPoint);
 }
 
 HxVec3 HxNode::getWSEndPoint() const

@@ -32,6 +32,9 @@ class HxSkeleton;
 // - a point p of the node's local space (origin at the node's origin, rest
 //   axes) lies at getWSPos() + getWSRot().multVec(getWSScale() * p).
 // getWSRot() is thus the world rotation without the orientation.
+// World transforms are computed once and kept until a channel, the rest
+// geometry, the orientation, the rotation order or the parent of the node or
+// of one of its ancestors changes.
 class HXCORE_EXPORT HxNode : public HxElement
 {
     Q_OBJECT
@@ -165,6 +168,10 @@ private:
     friend class HxScene;
     friend class HxModifier;
     void channelChanged();
+    // The cached world transforms of this node and everything below it.
+    void invalidateWorld();
+    void updateLocal() const;
+    void updateWorld() const;
     void setSceneOfRoot(HxScene *scene);
     HxScene *sceneOfRoot() const;
     void notifyDrawChanged();

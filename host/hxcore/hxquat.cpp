@@ -171,10 +171,12 @@ void HxQuat::setValue(const HxVec3 &axis, float radians)
 
 void HxQuat::setValue(const HxRotationOrder &order, const HxVec3 &radians)
 {
+    // A channel angle turns vectors right-handed, which setValue(axis, angle)
+    // does for the negated angle.
     HxQuat result;
     for (int step = 0; step < 3; ++step) {
         const int axis = order.axis(step);
-        result = result * HxQuat(HxVec3::axis(axis), radians[axis]);
+        result = result * HxQuat(HxVec3::axis(axis), -radians[axis]);
     }
     *this = result;
 }
@@ -208,19 +210,22 @@ void HxQuat::getValue(HxVec3 &axis, float &radians) const
 
 void HxQuat::getValue(const HxRotationOrder &order, HxVec3 &radians) const
 {
+    // The components' ordinary matrix is Ri(-a) Rj(-b) Rk(-c) for the channel
+    // angles (a, b, c): decompose it and negate.
     double a, b, c;
     bool atPole;
     decompose(standardMatrix(*this), order, 0.0, a, b, c, atPole);
     radians = HxVec3();
-    radians[order.axis(0)] = float(a);
-    radians[order.axis(1)] = float(b);
-    radians[order.axis(2)] = float(c);
+    radians[order.axis(0)] = float(-a);
+    radians[order.axis(1)] = float(-b);
+    radians[order.axis(2)] = float(-c);
 }
 
 HxVec3 HxQuat::getEulerNear(const HxRotationOrder &order, const HxVec3 &reference) const
 {
+    // Worked in the negated angles of the components' matrix (see getValue).
     const int i = order.axis(0), j = order.axis(1), k = order.axis(2);
-    const double refA = reference[i], refB = reference[j], refC = reference[k];
+    const double refA = -double(reference[i]), refB = -double(reference[j]), refC = -double(reference[k]);
     double a, b, c;
     bool atPole;
     decompose(standardMatrix(*this), order, refC, a, b, c, atPole);
@@ -243,20 +248,30 @@ HxVec3 HxQuat::getEulerNear(const HxRotationOrder &order, const HxVec3 &referenc
         }
     }
     HxVec3 result;
-    result[i] = float(candidates[best][0]);
-    result[j] = float(candidates[best][1]);
-    result[k] = float(candidates[best][2]);
+    result[i] = float(-candidates[best][0]);
+    result[j] = float(-candidates[best][1]);
+    result[k] = float(-candidates[best][2]);
     return result;
 }
 
 HxVec3 HxQuat::multVec(const HxVec3 &v) const
 {
-    // conj(q) v q is the ordinary rotation by conj(q): the transposed matrix.
-    const Mat r = standardMatrix(*this);
+    // conj(q) v q is the ordinary rotation by p = conj(q) = (w, u), scaled by
+    // |q|^2: p v conj(p) = (w^2 - u.u) v + 2 (u.v) u + 2 w (u x v). Dividing
+    // by |q|^2 turns by the unit quaternion, as the matrix form does; called
+    // for every world transform, so without the matrix and its square root.
+    const double w = this->w, ux = -double(x), uy = -double(y), uz = -double(z);
+    const double n = w * w + ux * ux + uy * uy + uz * uz;
+    if (n == 0.0 || !std::isfinite(n))
+        return v;
     const double vx = v.x, vy = v.y, vz = v.z;
-    return HxVec3(float(r.m[0][0] * vx + r.m[1][0] * vy + r.m[2][0] * vz),
-                  float(r.m[0][1] * vx + r.m[1][1] * vy + r.m[2][1] * vz),
-                  float(r.m[0][2] * vx + r.m[1][2] * vy + r.m[2][2] * vz));
+    const double a = w * w - (ux * ux + uy * uy + uz * uz);
+    const double b = 2.0 * (ux * vx + uy * vy + uz * vz);
+    const double c = 2.0 * w;
+    const double inv = 1.0 / n;
+    return HxVec3(float((a * vx + b * ux + c * (uy * vz - uz * vy)) * inv),
+                  float((a * vy + b * uy + c * (uz * vx - ux * vz)) * inv),
+                  float((a * vz + b * uz + c * (ux * vy - uy * vx)) * inv));
 }
 
 HxMatrix3 HxQuat::toMatrix() const

@@ -16,11 +16,14 @@ class QDebug;
 //   b": (a * b).multVec(v) == b.multVec(a.multVec(v)).
 // - multVec(v) is conj(q) (x) v (x) q, so q stands for the rotation whose
 //   ordinary (active, right-handed) unit quaternion is conj(q). In particular
-//   setValue(axis, angle) turns vectors by -angle about axis.
-// - Euler angles (radians) in an order are composed as
-//   Q(first) * Q(second) * Q(third), each Q(axis) being setValue(axis, angle):
-//   the first axis of the order is applied first. getValue(order, euler) is the
-//   exact inverse with the middle angle in [-pi/2, pi/2].
+//   setValue(axis, angle) turns vectors by -angle about axis, and
+//   getValue(axis, angle) answers the components' own axis and angle.
+// - Euler angles (radians) are the values of rotation channels: a positive
+//   angle turns vectors right-handed about its axis. In an order they are
+//   composed as Q(first) * Q(second) * Q(third), each Q(axis) being
+//   setValue(axis, -angle): the first axis of the order is applied first.
+//   getValue(order, euler) is the exact inverse with the middle angle in
+//   [-pi/2, pi/2].
 class HXCORE_EXPORT HxQuat
 {
 public:
@@ -44,7 +47,7 @@ public:
     // (axis * sin(angle / 2), cos(angle / 2)) with the axis made unit length; a
     // zero axis gives the identity.
     void setValue(const HxVec3 &axis, float radians);
-    // Composes Euler angles (radians) in the given order.
+    // Composes Euler angles (radians, right-handed turns) in the given order.
     void setValue(const HxRotationOrder &order, const HxVec3 &radians);
 
     void getValue(float &qx, float &qy, float &qz, float &qw) const;

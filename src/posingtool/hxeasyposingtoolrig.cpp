@@ -18,7 +18,8 @@
 namespace {
 
 // -pi / 180 in single precision: degrees to radians with the sense reversed,
-// since the engine measures joint angles the other way round.
+// since the engine measures a child's right-handed turn about a joint axis as
+// a negative angle.
 constexpr float DegreesToEngine = -0.0174532924f;
 constexpr float LimitShrink = 0.9f;
 constexpr float StiffnessWithoutData = 50.0f;
@@ -331,15 +332,13 @@ void HxEasyPosingTool::applyJointParams(int index, bool initial)
     const float stiffness = boneStiffness(r->bone);
     updateMotorAngles(index, initial);
 
-    // The engine counts a joint angle positive when the first body turns
-    // about the axis against the second, the opposite of how the angles and
-    // stops here are measured (the second body's turn against the first).
-    // Its axes are therefore the bone's axes reversed; with the bone's own
-    // axes every stop would push further past itself.
+    // The bone's axes in the world. A positive channel turns the bone
+    // right-handed about them, which the engine reads as a negative joint
+    // angle: hence the reversed stops and motor angles.
     const HxQuat frame = r->bone->getOrientation(false) * r->bone->getWSRot();
     HxVec3 axes[3];
     for (int axis = 0; axis < 3; ++axis)
-        axes[axis] = -frame.multVec(HxVec3::axis(axis));
+        axes[axis] = frame.multVec(HxVec3::axis(axis));
 
     if (r->motor) {
         dJointAttach(r->motor, parent->body, r->body);

@@ -49,6 +49,15 @@ bool isFinite(const HxVec3 &v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Whether the engine quaternion (w, x, y, z) is the one a body is given for
+// the host quaternion h (its conjugate), up to the engine's normalising.
+bool bodyHolds(const dReal *q, const HxQuat &h)
+{
+    constexpr dReal tolerance = 1e-6f;
+    return std::fabs(q[0] - h.w) <= tolerance && std::fabs(q[1] + h.x) <= tolerance
+        && std::fabs(q[2] + h.y) <= tolerance && std::fabs(q[3] + h.z) <= tolerance;
+}
+
 // A target further than this from the dragged bone is no place a user can
 // mean (a hit point from a ray that grazed its plane); beyond it the
 // engine's single-precision figures would also lose the figure's scale.
@@ -412,12 +421,20 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
     if (transTimer && !transTimer->isActive())
         transTimer->start(10);
 
+    // Inactive bodies follow their bones. Only the bones below what the last
+    // write-back turned have moved; the others still hold the pose their
+    // bodies were given, which the host answers from its cache.
     for (int i = 0; i < bodies.size(); ++i) {
         EpBodyData *r = bodies[i];
         if (r->active)
             continue;
+        const HxVec3 position = r->bone->getWSPos();
+        const HxQuat h = r->bone->getOrientation(false) * r->bone->getWSRot();
+        const dReal *q = dBodyGetQuaternion(r->body);
+        if (position == r->position && bodyHolds(q, h))
+            continue;
         setBodyFromBone(r->body, r->bone);
-        r->position = r->bone->getWSPos();
+        r->position = position;
         dBodySetPosition(r->body, r->position.x, r->position.y, r->position.z);
     }
 

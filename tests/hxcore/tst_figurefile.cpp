@@ -305,8 +305,8 @@ void tst_FigureFile::limits()
         QVERIFY2(moving >= 1, qPrintable(b->getName()));
     }
     HxBone *shin = boneByName(m_demo.get(), QStringLiteral("lShin"));
-    QCOMPARE(shin->getXRotControl()->getMin(), -150.0f);
-    QCOMPARE(shin->getXRotControl()->getMax(), 0.0f);
+    QCOMPARE(shin->getXRotControl()->getMin(), 0.0f);
+    QCOMPARE(shin->getXRotControl()->getMax(), 150.0f);
 }
 
 void tst_FigureFile::orientationsFollowBones()
@@ -362,29 +362,29 @@ void tst_FigureFile::limitsMatchAnatomy_data()
     QTest::addColumn<bool>("towardsMax");
     QTest::addColumn<HxVec3>("direction");
     const HxVec3 forward(0, 0, 1), back(0, 0, -1), up(0, 1, 0), down(0, -1, 0), left(1, 0, 0), right(-1, 0, 0);
-    QTest::newRow("hip flexion l") << "lThigh" << 0 << true << forward;
-    QTest::newRow("hip flexion r") << "rThigh" << 0 << true << forward;
-    QTest::newRow("hip abduction l") << "lThigh" << 2 << false << left;
-    QTest::newRow("hip abduction r") << "rThigh" << 2 << true << right;
-    QTest::newRow("knee flexion l") << "lShin" << 0 << false << back;
-    QTest::newRow("knee flexion r") << "rShin" << 0 << false << back;
-    QTest::newRow("ankle dorsiflexion") << "lFoot" << 0 << true << up;
-    QTest::newRow("toe extension") << "lToe" << 0 << true << up;
-    QTest::newRow("trunk flexion") << "abdomen" << 0 << false << forward;
-    QTest::newRow("chest flexion") << "chest" << 0 << false << forward;
-    QTest::newRow("nod") << "head" << 0 << false << forward;
-    QTest::newRow("shrug l") << "lCollar" << 2 << false << up;
-    QTest::newRow("shoulder flexion l") << "lShldr" << 1 << true << forward;
-    QTest::newRow("shoulder flexion r") << "rShldr" << 1 << false << forward;
-    QTest::newRow("arm down l") << "lShldr" << 2 << true << down;
-    QTest::newRow("arm down r") << "rShldr" << 2 << false << down;
-    QTest::newRow("elbow flexion l") << "lForeArm" << 1 << true << forward;
-    QTest::newRow("elbow flexion r") << "rForeArm" << 1 << false << forward;
-    QTest::newRow("wrist flexion l") << "lHand" << 2 << true << down;
-    QTest::newRow("finger curl l") << "lIndex1" << 2 << true << down;
-    QTest::newRow("finger curl r") << "rMid2" << 2 << false << down;
-    QTest::newRow("look up") << "lEye" << 0 << true << up;
-    QTest::newRow("jaw open") << "lowerJaw" << 0 << false << (down + back).normalized();
+    QTest::newRow("hip flexion l") << "lThigh" << 0 << false << forward;
+    QTest::newRow("hip flexion r") << "rThigh" << 0 << false << forward;
+    QTest::newRow("hip abduction l") << "lThigh" << 2 << true << left;
+    QTest::newRow("hip abduction r") << "rThigh" << 2 << false << right;
+    QTest::newRow("knee flexion l") << "lShin" << 0 << true << back;
+    QTest::newRow("knee flexion r") << "rShin" << 0 << true << back;
+    QTest::newRow("ankle dorsiflexion") << "lFoot" << 0 << false << up;
+    QTest::newRow("toe extension") << "lToe" << 0 << false << up;
+    QTest::newRow("trunk flexion") << "abdomen" << 0 << true << forward;
+    QTest::newRow("chest flexion") << "chest" << 0 << true << forward;
+    QTest::newRow("nod") << "head" << 0 << true << forward;
+    QTest::newRow("shrug l") << "lCollar" << 2 << true << up;
+    QTest::newRow("shoulder flexion l") << "lShldr" << 1 << false << forward;
+    QTest::newRow("shoulder flexion r") << "rShldr" << 1 << true << forward;
+    QTest::newRow("arm down l") << "lShldr" << 2 << false << down;
+    QTest::newRow("arm down r") << "rShldr" << 2 << true << down;
+    QTest::newRow("elbow flexion l") << "lForeArm" << 1 << false << forward;
+    QTest::newRow("elbow flexion r") << "rForeArm" << 1 << true << forward;
+    QTest::newRow("wrist flexion l") << "lHand" << 2 << false << down;
+    QTest::newRow("finger curl l") << "lIndex1" << 2 << false << down;
+    QTest::newRow("finger curl r") << "rMid2" << 2 << true << down;
+    QTest::newRow("look up") << "lEye" << 0 << false << up;
+    QTest::newRow("jaw open") << "lowerJaw" << 0 << true << (down + back).normalized();
 }
 
 void tst_FigureFile::limitsMatchAnatomy()
@@ -560,6 +560,11 @@ void tst_FigureFile::hostileInput_data()
     QTest::newRow("blank") << QByteArray(" \n\t ") << "empty";
     QTest::newRow("truncated") << demo.left(demo.size() / 2) << "not JSON";
     QTest::newRow("text") << QByteArray("hello") << "not JSON";
+    QTest::newRow("text after the document") << demo + "\n}\n" << "garbage at the end of the document at line";
+    // Closing brackets and an escaped quote inside a string end nothing: the
+    // file is read on to its own fault.
+    QTest::newRow("brackets in a string")
+        << figureWith("[" + bone("a", ", \"label\": \"a}\\\"]\", \"bogus\": 1") + "]") << "unknown member \"bogus\"";
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4) << "not JSON";
     QTest::newRow("NaN") << figureWith("[" + bone("a").replace("[0, 0, 0]", "[NaN, 0, 0]") + "]") << "not JSON";
     QTest::newRow("infinity") << figureWith("[" + bone("a").replace("[0, 0, 0]", "[1e999, 0, 0]") + "]") << "not JSON";

@@ -1,7 +1,7 @@
 // Pins the rotation conventions every user of host rotations relies on:
 // composition order, the sense of multVec and axis-angle, Euler composition
 // in the six rotation orders, and how host quaternions meet the physics
-// engine's (w, x, y, z) quaternions and joint angles.
+// engine's (w, x, y, z) body quaternions.
 
 #include <hxbox3.h>
 #include <hxmatrix3.h>
@@ -90,6 +90,8 @@ private Q_SLOTS:
     void inverseAndConjugate();
     void axisAngleRoundTrip_data();
     void axisAngleRoundTrip();
+    void channelSense_data();
+    void channelSense();
     void eulerComposition_data();
     void eulerComposition();
     void eulerRoundTrip_data();
@@ -236,6 +238,40 @@ void TestMath::axisAngleRoundTrip()
     QCOMPARE(identityAxis, HxVec3::xAxis());
 }
 
+void TestMath::channelSense_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<float>("degrees");
+    QTest::addColumn<HxVec3>("v");
+    QTest::addColumn<HxVec3>("expected");
+    // A positive channel turns vectors right-handed about its axis.
+    QTest::newRow("X +90 turns Y to +Z") << 0 << 90.0f << HxVec3::yAxis() << HxVec3(0, 0, 1);
+    QTest::newRow("Y +90 turns Z to +X") << 1 << 90.0f << HxVec3::zAxis() << HxVec3(1, 0, 0);
+    QTest::newRow("Z +90 turns X to +Y") << 2 << 90.0f << HxVec3::xAxis() << HxVec3(0, 1, 0);
+    QTest::newRow("Z -90 turns X to -Y") << 2 << -90.0f << HxVec3::xAxis() << HxVec3(0, -1, 0);
+    QTest::newRow("X +30 lifts Y towards +Z") << 0 << 30.0f << HxVec3::yAxis() << HxVec3(0, 0.8660254f, 0.5f);
+}
+
+void TestMath::channelSense()
+{
+    QFETCH(int, axis);
+    QFETCH(float, degrees);
+    QFETCH(HxVec3, v);
+    QFETCH(HxVec3, expected);
+    HxVec3 e;
+    e[axis] = radians(degrees);
+    for (int order = 0; order < 6; ++order) {
+        const HxQuat q = HxQuat::fromEuler(HxRotationOrder(order), e);
+        QVERIFY2(q.multVec(v).equals(expected, kTol), qPrintable(QString::number(order)));
+        // The stored form is still the conjugate of the ordinary quaternion:
+        // the axis-angle it answers is the same turn with the angle negated.
+        HxVec3 storedAxis;
+        float storedAngle = 0;
+        q.getValue(storedAxis, storedAngle);
+        QVERIFY(HxQuat(storedAxis, storedAngle).equalsRotation(HxQuat(HxVec3::axis(axis), -e[axis]), kTol));
+    }
+}
+
 void TestMath::eulerComposition_data()
 {
     QTest::addColumn<int>("order");
@@ -255,10 +291,10 @@ void TestMath::eulerComposition()
     const HxRotationOrder ro(order);
     const HxVec3 e(radians(degrees.x), radians(degrees.y), radians(degrees.z));
     const HxQuat q = HxQuat::fromEuler(ro, e);
-    // Q = Q(first) * Q(second) * Q(third), each Q(axis) = setValue(axis, angle of that axis).
-    const HxQuat first(HxVec3::axis(ro.firstAxis()), e[ro.firstAxis()]);
-    const HxQuat second(HxVec3::axis(ro.secondAxis()), e[ro.secondAxis()]);
-    const HxQuat third(HxVec3::axis(ro.thirdAxis()), e[ro.thirdAxis()]);
+    // Q = Q(first) * Q(second) * Q(third), each Q(axis) = setValue(axis, -angle of that axis).
+    const HxQuat first(HxVec3::axis(ro.firstAxis()), -e[ro.firstAxis()]);
+    const HxQuat second(HxVec3::axis(ro.secondAxis()), -e[ro.secondAxis()]);
+    const HxQuat third(HxVec3::axis(ro.thirdAxis()), -e[ro.thirdAxis()]);
     QVERIFY(q.equalsRotation(first * second * third, 1e-5f));
     // The first axis is applied first.
     const HxVec3 v(0.3f, -1.2f, 2.0f);
@@ -477,8 +513,10 @@ void TestMath::motorAngleFromChannel()
     const float upper = -0.0174532924f * limitMin;
     QVERIFY(motor[axis] >= lower - 1e-4f && motor[axis] <= upper + 1e-4f);
 
-    // The engine measures the same angle, right-handed about the bone's axis
-    // in the world: the child body turned by -theta relative to its zero pose.
+    // The body turned right-handed by the channel's angle about the bone's
+    // axis in the world (ordinary quaternion algebra). What the engine's
+    // joints read of that turn is asked of the engine itself in
+    // tests/posingtool/tst_jointsense.cpp.
     float rest[4];
     toEngine(orientation * parentRotation, rest);
     // Ordinary relative rotation q_bone * conj(q_rest).
@@ -491,7 +529,7 @@ void TestMath::motorAngleFromChannel()
     const HxVec3 worldAxis = (orientation * parentRotation).multVec(HxVec3::axis(axis));
     const float signedAngle =
         2.0f * std::atan2(HxVec3(relEngine[1], relEngine[2], relEngine[3]).dot(worldAxis), relEngine[0]);
-    QVERIFY2(std::fabs(signedAngle - expected) < 1e-3f, qPrintable(QString::number(signedAngle)));
+    QVERIFY2(std::fabs(signedAngle - radians(degrees)) < 1e-3f, qPrintable(QString::number(signedAngle)));
 }
 
 void TestMath::matrixOperations()

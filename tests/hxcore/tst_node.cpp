@@ -3,6 +3,8 @@
 #include <hxfloatproperty.h>
 #include <hxnode.h>
 #include <hxskeleton.h>
+#include <hxundostack.h>
+#include <hxundostackhold.h>
 
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QSignalSpy>
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void channelsMoveChildren_data();
     void channelsMoveChildren();
     void worldTransformMapsLocalPoints();
+    void cachedTransformsFollowChanges_data();
+    void cachedTransformsFollowChanges();
     void setWSRotRoundTrip_data();
     void setWSRotRoundTrip();
     void clampedLimitsClamp_data();
@@ -97,18 +101,20 @@ void TestNode::channelsMoveChildren_data()
     QTest::addColumn<HxVec3>("childEnd");
     QTest::newRow("rest") << "" << HxVec3(0, 150, 0) << HxQuat() << HxVec3(0, 200, 0);
     QTest::newRow("parent translate") << "ptx" << HxVec3(10, 150, 0) << HxQuat() << HxVec3(10, 200, 0);
-    // zRotate 90 is setValue(Z, 90 deg), which turns +Y to +X.
-    QTest::newRow("parent z rotate") << "prz" << HxVec3(50, 100, 0) << HxQuat(HxVec3::zAxis(), radians(90))
-                                     << HxVec3(100, 100, 0);
+    // zRotate 90 is a right-handed quarter turn, setValue(Z, -90 deg): +Y
+    // turns to -X.
+    QTest::newRow("parent z rotate") << "prz" << HxVec3(-50, 100, 0) << HxQuat(HxVec3::zAxis(), radians(-90))
+                                     << HxVec3(-100, 100, 0);
     QTest::newRow("parent z rotate, child translate")
-        << "prz cty" << HxVec3(60, 100, 0) << HxQuat(HxVec3::zAxis(), radians(90)) << HxVec3(110, 100, 0);
+        << "prz cty" << HxVec3(-60, 100, 0) << HxQuat(HxVec3::zAxis(), radians(-90)) << HxVec3(-110, 100, 0);
     QTest::newRow("parent scale") << "ps" << HxVec3(0, 200, 0) << HxQuat() << HxVec3(0, 300, 0);
     QTest::newRow("child rotate turns only its end")
-        << "crz" << HxVec3(0, 150, 0) << HxQuat(HxVec3::zAxis(), radians(90)) << HxVec3(50, 150, 0);
-    // With the parent's orientation turning X to -Y, its X channel turns about world -Y.
-    QTest::newRow("parent orientation") << "po prx" << HxVec3(0, 150, 0) << HxQuat(HxVec3::yAxis(), radians(-90))
+        << "crz" << HxVec3(0, 150, 0) << HxQuat(HxVec3::zAxis(), radians(-90)) << HxVec3(-50, 150, 0);
+    // With the parent's orientation turning X to -Y, its X channel turns
+    // right-handed about world -Y.
+    QTest::newRow("parent orientation") << "po prx" << HxVec3(0, 150, 0) << HxQuat(HxVec3::yAxis(), radians(90))
                                         << HxVec3(0, 200, 0);
-    QTest::newRow("root skeleton turned") << "rry" << HxVec3(0, 150, 0) << HxQuat(HxVec3::yAxis(), radians(30))
+    QTest::newRow("root skeleton turned") << "rry" << HxVec3(0, 150, 0) << HxQuat(HxVec3::yAxis(), radians(-30))
                                           << HxVec3(0, 200, 0);
 }
 
@@ -143,6 +149,106 @@ void TestNode::channelsMoveChildren()
     QVERIFY(c.child->getWSRot().equalsRotation(childRot, 1e-5f));
     const HxVec3 end = c.child->getWSEndPoint();
     QVERIFY2(end.equals(childEnd, 1e-3f), qPrintable(QStringLiteral("%1 %2 %3").arg(end.x).arg(end.y).arg(end.z)));
+}
+
+void TestNode::cachedTransformsFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("own channel") << "child zRot";
+    QTest::newRow("own orientation") << "child orientation";
+    QTest::newRow("own rotation order") << "child order";
+    QTest::newRow("parent channel") << "parent xRot";
+    QTest::newRow("root channel") << "root yRot";
+    QTest::newRow("parent translate") << "parent xTran";
+    QTest::newRow("parent scale") << "parent scale";
+    QTest::newRow("parent orientation") << "parent orientation";
+    QTest::newRow("parent rotation order") << "parent order";
+    QTest::newRow("parent rest origin") << "parent origin";
+    QTest::newRow("reparented") << "reparent";
+    QTest::newRow("taken out") << "take";
+    QTest::newRow("undone") << "undo";
+}
+
+// A node's world transforms are kept between calls; every change above it
+// must show. The warm chain has answered before the change, the cold one
+// answers for the first time after it.
+void TestNode::cachedTransformsFollowChanges()
+{
+    QFETCH(QString, change);
+    Chain warm, cold;
+    for (Chain *c : {&warm, &cold}) {
+        c->root.getZRotControl()->setValue(20);
+        c->parent->getYRotControl()->setValue(-35);
+        c->parent->getXRotControl()->setValue(25);
+        c->child->getXRotControl()->setValue(50);
+        c->child->getYRotControl()->setValue(-15);
+    }
+    HxBone *grandchild = new HxBone(QStringLiteral("tip"), QStringLiteral("tip"));
+    grandchild->setRestOrigin(HxVec3(0, 200, 0));
+    warm.child->addNodeChild(grandchild);
+    HxBone *coldTip = new HxBone(QStringLiteral("tip"), QStringLiteral("tip"));
+    coldTip->setRestOrigin(HxVec3(0, 200, 0));
+    cold.child->addNodeChild(coldTip);
+    HxBone warmOther(QStringLiteral("other"), QStringLiteral("other")), coldOther(QStringLiteral("other"), QStringLiteral("other"));
+    warmOther.setRestOrigin(HxVec3(40, 0, 0));
+    coldOther.setRestOrigin(HxVec3(40, 0, 0));
+    warmOther.getZRotControl()->setValue(90);
+    coldOther.getZRotControl()->setValue(90);
+    const HxVec3 before = grandchild->getWSPos();
+    (void)warm.child->getWSRot();
+    (void)warmOther.getWSPos();
+
+    const auto apply = [&](Chain &c, HxBone &other) {
+        if (change == QLatin1String("child zRot"))
+            c.child->getZRotControl()->setValue(30);
+        else if (change == QLatin1String("child orientation"))
+            c.child->setOrientation(HxQuat(HxVec3(3, 1, 2), 0.7f));
+        else if (change == QLatin1String("child order"))
+            c.child->setRotationOrder(HxRotationOrder(HxRotationOrder::YXZ));
+        else if (change == QLatin1String("parent xRot"))
+            c.parent->getXRotControl()->setValue(45);
+        else if (change == QLatin1String("root yRot"))
+            c.root.getYRotControl()->setValue(60);
+        else if (change == QLatin1String("parent xTran"))
+            c.parent->getXPosControl()->setValue(7);
+        else if (change == QLatin1String("parent scale"))
+            c.parent->getScaleControl()->setValue(1.5);
+        else if (change == QLatin1String("parent orientation"))
+            c.parent->setOrientation(HxQuat(HxVec3(1, 2, 3), 0.8f));
+        else if (change == QLatin1String("parent order"))
+            c.parent->setRotationOrder(HxRotationOrder(HxRotationOrder::ZYX));
+        else if (change == QLatin1String("parent origin"))
+            c.parent->setRestOrigin(HxVec3(5, 90, 0));
+        else if (change == QLatin1String("reparent"))
+            other.addNodeChild(c.child);
+        else if (change == QLatin1String("take"))
+            c.parent->takeNodeChild(c.child);
+        else if (change == QLatin1String("undo")) {
+            HxUndoStack::instance()->clear();
+            {
+                HxUndoStackHold hold;
+                c.parent->getXRotControl()->setValue(45);
+                hold.accept(QStringLiteral("turn"));
+            }
+            (void)c.child->getNodeChild(0)->getWSPos();
+            HxUndoStack::instance()->undo();
+            HxUndoStack::instance()->clear();
+        }
+    };
+    apply(warm, warmOther);
+    apply(cold, coldOther);
+    const HxNode *warmTip = warm.child->getNodeChild(0);
+    const HxNode *coldTipNode = cold.child->getNodeChild(0);
+    QVERIFY(warmTip->getWSPos().equals(coldTipNode->getWSPos(), 1e-4f));
+    QVERIFY(warmTip->getWSRot().equalsRotation(coldTipNode->getWSRot(), 1e-6f));
+    QVERIFY(warmTip->getWSScale().equals(coldTipNode->getWSScale(), 1e-6f));
+    QVERIFY(warm.child->getWSPos().equals(cold.child->getWSPos(), 1e-4f));
+    if (change != QLatin1String("undo"))
+        QVERIFY(!warmTip->getWSPos().equals(before, 1e-3f));
+    if (change == QLatin1String("take")) {
+        delete warm.child;
+        delete cold.child;
+    }
 }
 
 void TestNode::worldTransformMapsLocalPoints()
@@ -236,7 +342,7 @@ void TestNode::clampedLimitsClamp()
 
     // The rotation the channel alone would give, built from the model.
     const HxQuat o = c.child->getOrientation();
-    const HxQuat q(HxVec3::axis(axis), radians(wanted));
+    const HxQuat q(HxVec3::axis(axis), -radians(wanted));
     const HxQuat world = o.inverse() * q * o * c.parent->getWSRot();
     c.child->setWSRot(world);
     QVERIFY2(std::fabs(channel->getValue() - expected) < 1e-2f, qPrintable(QString::number(channel->getValue())));
@@ -325,10 +431,10 @@ void TestNode::boundingBoxes()
     // The box centre in the world follows the pose.
     c.parent->getZRotControl()->setValue(90);
     const HxVec3 centre = c.child->localToWorld(box.getCenter());
-    QVERIFY(centre.equals(HxVec3(75, 100, 0), 1e-3f));
+    QVERIFY(centre.equals(HxVec3(-75, 100, 0), 1e-3f));
     const HxOrientedBox3 obox = c.child->getWSOrientedBox();
     QVERIFY(obox.getCenter().equals(centre, 1e-3f));
-    QVERIFY(obox.getAxis(1).equals(HxVec3(1, 0, 0), 1e-5f));
+    QVERIFY(obox.getAxis(1).equals(HxVec3(-1, 0, 0), 1e-5f));
     QVERIFY(obox.getHalfExtents().equals(HxVec3(5, 30, 5), 1e-4f));
 }
 

@@ -36,6 +36,8 @@ private slots:
     void cleanupTestCase();
     void followsDemoFigure();
     void posesEveryBoundNodePoint();
+    void dragsTurnBonesTheWayThePictureShows_data();
+    void dragsTurnBonesTheWayThePictureShows();
 
 private:
     HxApp *m_app = nullptr;
@@ -142,6 +144,60 @@ void tst_DemoFigure::posesEveryBoundNodePoint()
         for (int axis = 0; axis < 3; ++axis)
             QCOMPARE(bone->getRotControl(axis)->getValue(), bone->getRotControl(axis)->getDefaultValue());
     }
+}
+
+void tst_DemoFigure::dragsTurnBonesTheWayThePictureShows_data()
+{
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QPoint>("travel");
+    QTest::addColumn<QString>("watched");
+    QTest::addColumn<HxVec3>("direction");
+    // The Body template is a front view: the figure's left (+x) is on the
+    // picture's right, up is up. A drag moves the watched bone's end along
+    // the direction given.
+    const HxVec3 up(0, 1, 0), down(0, -1, 0), left(1, 0, 0), right(-1, 0, 0), forward(0, 0, 1), back(0, 0, -1);
+    QTest::newRow("left shoulder, drag down") << "Left Shoulder" << QPoint(0, 20) << "Left Hand" << down;
+    QTest::newRow("left shoulder, drag up") << "Left Shoulder" << QPoint(0, -20) << "Left Hand" << up;
+    QTest::newRow("right shoulder, drag down") << "Right Shoulder" << QPoint(0, 20) << "Right Hand" << down;
+    QTest::newRow("left forearm, drag left") << "Left Forearm" << QPoint(-20, 0) << "Left Hand" << forward;
+    QTest::newRow("left thigh, drag right") << "Left Thigh" << QPoint(20, 0) << "Left Foot" << right;
+    QTest::newRow("right thigh, drag left") << "Right Thigh" << QPoint(-20, 0) << "Right Foot" << right;
+    QTest::newRow("left thigh, drag up") << "Left Thigh" << QPoint(0, -20) << "Left Foot" << forward;
+    QTest::newRow("left shin, drag up") << "Left Shin" << QPoint(0, -20) << "Left Foot" << back;
+    QTest::newRow("head, drag right") << "Head" << QPoint(20, 0) << "Lower Jaw" << right;
+    QTest::newRow("head, drag down") << "Head" << QPoint(0, 20) << "Lower Jaw" << up;
+}
+
+// What a drag on the Body template does on screen: each row would turn the
+// other way if the template's direction flags and the channels' sense
+// disagreed.
+void tst_DemoFigure::dragsTurnBonesTheWayThePictureShows()
+{
+    QFETCH(QString, point);
+    QFETCH(QPoint, travel);
+    QFETCH(QString, watched);
+    QFETCH(HxVec3, direction);
+    m_scene->selectNode(m_figure->findBoneByLabel("Head"), true);
+    settle();
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Body"));
+    HxKorrinSelectorWidget *picture = m_pane->getEditorWidget()->getSelectorWidget();
+    BasePntData *target = m_pane->getEditorWidget()->findPoint(BasePntData::NodePnt, point);
+    QVERIFY(target);
+    const QPoint press = picture->pointRect(target).center();
+    QCOMPARE(picture->findDataPntAt(press), target);
+    HxBone *bone = m_figure->findBoneByLabel(watched);
+    QVERIFY(bone);
+    const HxVec3 before = bone->getWSEndPoint();
+    sendMouse(picture, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(picture, QEvent::MouseMove, press + travel, Qt::NoButton, Qt::LeftButton);
+    sendMouse(picture, QEvent::MouseButtonRelease, press + travel, Qt::LeftButton, Qt::NoButton);
+    const HxVec3 moved = bone->getWSEndPoint() - before;
+    while (hxUndoStack()->canUndo())
+        hxUndoStack()->undo();
+    hxUndoStack()->clear();
+    QVERIFY(moved.length() > 0.5f);
+    const float along = moved.dot(direction) / moved.length();
+    QVERIFY2(along > 0.6f, qPrintable(QStringLiteral("(%1, %2, %3)").arg(moved.x).arg(moved.y).arg(moved.z)));
 }
 
 QTEST_MAIN(tst_DemoFigure)

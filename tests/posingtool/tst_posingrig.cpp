@@ -345,9 +345,15 @@ void tst_PosingRig::stopsTurnTheBodyBack_data()
 {
     QTest::addColumn<int>("axis");
     QTest::addColumn<float>("spin");
-    QTest::newRow("past the upper limit about X") << 0 << 3.0f;
-    QTest::newRow("past the lower limit about X") << 0 << -3.0f;
-    QTest::newRow("past a limit about Z") << 2 << 3.0f;
+    QTest::addColumn<float>("min");
+    QTest::addColumn<float>("max");
+    // A positive spin about a bone axis turns the forearm right-handed, the
+    // way its channel grows: towards the upper limit.
+    QTest::newRow("past the upper limit about X") << 0 << 3.0f << -20.0f << 20.0f;
+    QTest::newRow("past the lower limit about X") << 0 << -3.0f << -20.0f << 20.0f;
+    QTest::newRow("past a limit about Z") << 2 << 3.0f << -20.0f << 20.0f;
+    QTest::newRow("past the near upper limit about Y") << 1 << 3.0f << -60.0f << 10.0f;
+    QTest::newRow("past the near lower limit about Y") << 1 << -3.0f << -10.0f << 60.0f;
 }
 
 // A forearm spun far past its limits comes back inside them once the motor
@@ -356,7 +362,9 @@ void tst_PosingRig::stopsTurnTheBodyBack()
 {
     QFETCH(int, axis);
     QFETCH(float, spin);
-    const AxisLimits limits[3] = {{true, -20, 20}, {true, -20, 20}, {true, -20, 20}};
+    QFETCH(float, min);
+    QFETCH(float, max);
+    const AxisLimits limits[3] = {{true, min, max}, {true, min, max}, {true, min, max}};
     m_figure = makeArm(limits);
     m_tool = new HxEasyPosingTool;
     m_tool->selectSkeleton(bone(QStringLiteral("Lower")));
