@@ -304,7 +304,9 @@ void tst_TemplateEditingE2E::poseWithNewPoint(const QString &round)
 
     QVERIFY(run(*session, QStringLiteral("if (Host.value('Left Forearm', 'yRot') !== 0) throw new Error('posed');\n")));
     const int steps = hxUndoStack()->index();
-    sendDrag(picture(), m_nodePoint, m_nodePoint + QPoint(60, 0));
+    // The forearm bends one way only: a positive turn about its y axis is
+    // past its limit, so the drag goes left.
+    sendDrag(picture(), m_nodePoint, m_nodePoint - QPoint(60, 0));
     QVERIFY2(!controlLabel("KorrinLMBHorizLbl")->text().isEmpty(), qPrintable(round));
     QCOMPARE(hxUndoStack()->index(), steps + 1);
     QVERIFY2(run(*session, QStringLiteral("if (!(Math.abs(Host.value('Left Forearm', 'yRot')) > 0.5))\n"
