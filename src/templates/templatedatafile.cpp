@@ -3,6 +3,7 @@
 #include "templatedata.h"
 
 #include "childelements.h"
+#include "korrin.h"
 #include "nodegrouppntdata.h"
 #include "nodepntdata.h"
 #include "propertypntdata.h"
@@ -92,8 +93,13 @@ QString legacyHandlerProperty(const QString &handler)
 
 bool TemplateData::load(bool skipBackground)
 {
-    if (file.isEmpty() || !loadDocument(file))
+    if (file.isEmpty())
         return false;
+    QString reason;
+    if (!loadDocument(file, &reason)) {
+        KORRIN_WARNING(QStringLiteral("cannot read the template %1: %2").arg(file, reason));
+        return false;
+    }
     clearPoints();
 
     const QString folder = HxFileIO::getFilePath(file);

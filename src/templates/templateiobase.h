@@ -46,8 +46,10 @@ public:
     virtual bool writeData(IHxJsonIO *writer, const QString &memberName) const = 0;
 
     // Reads the file into the document, which keeps what it held when the
-    // file cannot be opened. False when it cannot be read or does not parse.
-    bool loadDocument(const QString &path);
+    // file cannot be read. False when it cannot be read (not a regular file,
+    // larger than the XML limit, not deciphered) or does not parse (deeper
+    // than the XML limit, not well-formed), with the reason in error.
+    bool loadDocument(const QString &path, QString *error = nullptr);
     // Writes the document to path with the extension "qpe" when encrypt is
     // true and "qpf" otherwise, after confirmOverwrite. The file is replaced
     // only once it has been written completely.
