@@ -134,6 +134,16 @@ int TemplateIOBase::saveDocument(QString path, bool encrypt)
     return file.commit() ? SaveOk : SaveOpenFailed;
 }
 
+int TemplateIOBase::keptCoordinate(int value)
+{
+    return qBound(-MaxCoordinate, value, MaxCoordinate);
+}
+
+int TemplateIOBase::keptSize(int value)
+{
+    return qBound(-1, value, MaxCoordinate);
+}
+
 bool TemplateIOBase::readTextElement(const QDomNode &parent, const QString &tag, QString &text) const
 {
     const QDomNode value = parent.firstChildElement(tag).firstChild();
@@ -214,7 +224,8 @@ void TemplateIOBase::readNodeControls(const ChildElements &children, NodeBaseDat
             children.text(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
             if (children.text(TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
                 c.positive = isPositiveWord(text);
-            children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+            if (children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size))
+                c.size = keptSize(c.size);
         }
         return;
     }

@@ -42,6 +42,17 @@ public:
     TemplateIOBase();
     ~TemplateIOBase() override;
 
+    // Positions, picture sizes and control sizes read from files stay within
+    // MaxCoordinate of 0, far beyond any real template, so that the picture
+    // widget's geometry (int arithmetic with offsets and scales) cannot
+    // overflow. Points may sit a little off the picture, so positions may be
+    // negative.
+    static constexpr int MaxCoordinate = 100000;
+    // A position read from a file, kept to -MaxCoordinate..MaxCoordinate.
+    static int keptCoordinate(int value);
+    // A control size read from a file, kept to -1 (not set)..MaxCoordinate.
+    static int keptSize(int value);
+
     // Writes the container's members to a JSON writer under memberName.
     virtual bool writeData(IHxJsonIO *writer, const QString &memberName) const = 0;
 
