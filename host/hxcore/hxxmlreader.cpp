@@ -131,12 +131,12 @@ bool parseText(QDomDocument &document, const Text &text, qint64 size, QString *e
     if (!nestingWithinLimit(text))
         return fail(document, error,
                     QStringLiteral("nested deeper than %1 levels or not well-formed XML").arg(HxXmlReader::MaxDepth));
-    // The features QDomDocument::setContent sets without namespace processing.
+    // The features QDomDocument::setContent sets without namespace processing,
+    // white-space-only text as the caller asks.
     QXmlSimpleReader reader;
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
-    if (options & HxXmlReader::KeepWhitespaceText)
-        reader.setFeature(QLatin1String(WhitespaceFeature), true);
+    reader.setFeature(QLatin1String(WhitespaceFeature), (options & HxXmlReader::KeepWhitespaceText) != 0);
     QXmlInputSource source;
     source.setData(text);
     QString message;
