@@ -12,7 +12,6 @@
 #include <hxfilereader.h>
 #include <hxxmlreader.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtWidgets/QMessageBox>
@@ -87,8 +86,7 @@ bool TemplateIOBase::loadDocument(const QString &path, QString *error)
     QByteArray bytes;
     if (!HxFileReader::readFile(path, HxXmlReader::MaxFileSize, &bytes, error))
         return false;
-    document.clear();
-
+    // A text that does not parse leaves an empty document behind.
     if (!isEncipheredPath(path))
         return HxXmlReader::parse(document, bytes, error);
     bool ok = false;

@@ -56,10 +56,10 @@ public:
     // Writes the container's members to a JSON writer under memberName.
     virtual bool writeData(IHxJsonIO *writer, const QString &memberName) const = 0;
 
-    // Reads the file into the document, which keeps what it held when the
-    // file cannot be read. False when it cannot be read (not a regular file,
-    // larger than the XML limit, not deciphered) or does not parse (deeper
-    // than the XML limit, not well-formed), with the reason in error.
+    // Reads the file into the document. False, with the reason in error,
+    // when it cannot be read (not a regular file, larger than the XML limit,
+    // not deciphered: the document keeps what it held) or does not parse
+    // (deeper than the XML limit, not well-formed: the document is empty).
     bool loadDocument(const QString &path, QString *error = nullptr);
     // Writes the document to path with the extension "qpe" when encrypt is
     // true and "qpf" otherwise, after confirmOverwrite. The file is replaced
