@@ -1,19 +1,17 @@
-// The data-file key parser on arbitrary text, given directly and through the
-// environment variable the key is configured in. A text is taken only when
-// it is 64 hexadecimal digits with white space around them, and then gives
-// exactly the 32 bytes they spell.
+// The data-file key parser on arbitrary text, read as UTF-8 and as Latin-1.
+// A text is taken only when it is 64 hexadecimal digits with white space
+// around them, and then gives exactly the 32 bytes they spell. (The text is
+// not passed through the environment: the C library keeps every value ever
+// set, which a long run would take for a leak.)
 #include "templates/datafilecipher.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
-#include <QtCore/QtGlobal>
 
 #include <cctype>
 #include <cstdlib>
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 bool isKeyText(const QString &text)
 {
@@ -39,11 +37,6 @@ void check(const QString &text, bool ok, const QByteArray &key)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool installed = [] {
-        qInstallMessageHandler(&quiet);
-        return true;
-    }();
-    Q_UNUSED(installed);
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     for (const QString &text : {QString::fromUtf8(bytes), QString::fromLatin1(bytes)}) {
         QByteArray key("left over");
@@ -51,17 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(text, ok, key);
         DataFileKey::wipe(key);
     }
-
-    // The same text as the configured key: an environment variable cannot
-    // hold a zero byte, so the text ends at the first one.
-    const QByteArray variable = DataFileKey::environmentVariable().toLatin1();
-    const QByteArray value = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
-    qputenv(variable.constData(), value);
-    QByteArray key;
-    const bool ok = DataFileKey::read(key);
-    // An empty variable counts as set but gives no key.
-    check(QString::fromLocal8Bit(value), ok, key);
-    DataFileKey::wipe(key);
-    qunsetenv(variable.constData());
     return 0;
 }
