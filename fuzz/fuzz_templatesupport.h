@@ -23,6 +23,8 @@ inline QByteArray key()
 inline const QTemporaryDir &folder()
 {
     static const QTemporaryDir dir = [] {
+        // Refused files say why in the warning log; not on every run.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         qputenv(DataFileKey::environmentVariable().toLatin1().constData(), key().toHex());
         return QTemporaryDir();
     }();

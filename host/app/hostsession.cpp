@@ -17,6 +17,7 @@
 #include <hxplugin.h>
 #include <hxviewportmgr.h>
 #include <hxcontentmgr.h>
+#include <hxfilereader.h>
 #include <hxmainwindow.h>
 #include <hxscene.h>
 #include <hxscenefile.h>
@@ -244,12 +245,16 @@ void HostSession::saveSceneFromMenu()
 
 bool HostSession::runScript(const QString &file, QString *error)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read script %1: %2").arg(file, f.errorString());
+    // Scripts are text of a few kilobytes; a FIFO or a device would hang or
+    // exhaust the host.
+    constexpr qint64 maxScriptSize = 16 * 1024 * 1024;
+    QByteArray bytes;
+    QString reason;
+    if (!HxFileReader::readFile(file, maxScriptSize, &bytes, &reason)) {
+        *error = QStringLiteral("cannot read script %1: %2").arg(file, reason);
         return false;
     }
-    const QString program = QString::fromUtf8(f.readAll());
+    const QString program = QString::fromUtf8(bytes);
 
     // In a run that ends by itself nobody is there to stop a script that
     // never returns: the engine looks at events now and then, and a timer

@@ -10,6 +10,8 @@
 #include "hxuri.h"
 #include "hxvec3.h"
 
+#include "hxfilereader.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
@@ -708,18 +710,10 @@ HxSkeleton *HxFigureFile::load(const QString &path, QString *error)
             *error = QStringLiteral("no figure file given");
         return nullptr;
     }
-    const QFileInfo info(path);
-    if (!info.exists())
-        return failed(QStringLiteral("no such file"));
-    if (info.isDir())
-        return failed(QStringLiteral("is a folder, not a figure file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("cannot open: %1").arg(file.errorString()));
-    // Read one byte past the limit: the size a special file reports can lie.
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return failed(QStringLiteral("cannot read: %1").arg(file.errorString()));
+    QByteArray data;
+    QString reason;
+    if (!HxFileReader::readFile(path, MaxFileSize, &data, &reason))
+        return failed(reason);
     QString message;
     HxSkeleton *skeleton = loadFromData(data, &message);
     if (!skeleton)

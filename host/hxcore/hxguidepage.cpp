@@ -1,9 +1,9 @@
 #include "hxguidepage.h"
 
 #include "hxapp.h"
+#include "hxfilereader.h"
 #include "hxpane.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTextBrowser>
@@ -70,9 +70,11 @@ QString HxGuidePage::getPath() const
 void HxGuidePage::setPath(const QString &path)
 {
     d->path = path;
-    QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        d->browser->setHtml(QString::fromUtf8(file.readAll()));
+    // A guide is a page of text; nothing larger, and no special file, is shown.
+    constexpr qint64 maxGuideSize = 4 * 1024 * 1024;
+    QByteArray html;
+    if (!path.isEmpty() && HxFileReader::readFile(path, maxGuideSize, &html)) {
+        d->browser->setHtml(QString::fromUtf8(html));
         return;
     }
     const QString title = d->pane ? d->pane->getTitle() : QString();

@@ -5,13 +5,30 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 
+class QImage;
+
+// Pictures from outside (template backgrounds). Their files go through
+// HxFileReader, and a picture's size is read from its header and checked
+// before anything is decoded: a small file can claim a picture of gigabytes.
 class HXCORE_EXPORT HxImageMgr
 {
 public:
     HxImageMgr() = delete;
 
+    // Larger files are not read.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+    // Neither side of a picture may be longer.
+    static constexpr int MaxSide = 8192;
+
     // The size in pixels of the picture at path, read from its header where
     // the format allows; an invalid size (each dimension below 1) when the
-    // file is missing or cannot be read as a picture.
+    // file is missing, is not a regular file of at most MaxFileSize bytes, or
+    // cannot be read as a picture.
     static QSize getImageSize(const QString &path);
+
+    // The picture at path, decoded. False, image null and the reason in error
+    // (when given), when the file cannot be read (HxFileReader's reasons),
+    // its size is unknown before decoding or a side is longer than MaxSide,
+    // or it does not decode.
+    static bool loadImage(const QString &path, QImage *image, QString *error = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "hxinfotabs.h"
 
-#include <QtCore/QFile>
+#include "hxfilereader.h"
+
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
@@ -89,9 +90,11 @@ void HxInfoTabs::setTipUIScript(const QString &scriptFile)
         d->tips->setOpenLinks(false);
         addTab(d->tips, tr("Tips"));
     }
-    QFile file(scriptFile);
-    if (!scriptFile.isEmpty() && file.open(QIODevice::ReadOnly))
-        d->tips->setPlainText(QString::fromUtf8(file.readAll()));
+    // Tips are a page of text; nothing larger, and no special file, is shown.
+    constexpr qint64 maxTipsSize = 4 * 1024 * 1024;
+    QByteArray text;
+    if (!scriptFile.isEmpty() && HxFileReader::readFile(scriptFile, maxTipsSize, &text))
+        d->tips->setPlainText(QString::fromUtf8(text));
     else
         d->tips->clear();
 }

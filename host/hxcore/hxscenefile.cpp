@@ -11,6 +11,8 @@
 #include "hxundostack.h"
 
 #include <QtCore/QDebug>
+#include "hxfilereader.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
@@ -269,17 +271,10 @@ bool HxSceneFile::load(const QString &path, const QList<HxPlugin *> &plugins, QS
 {
     if (path.isEmpty())
         return fail(error, QStringLiteral("no scene file given"));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(error, path + QStringLiteral(": no such file"));
-    if (info.isDir())
-        return fail(error, path + QStringLiteral(": is a folder, not a scene file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, path + QStringLiteral(": cannot open: ") + file.errorString());
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(error, path + QStringLiteral(": cannot read: ") + file.errorString());
+    QByteArray data;
+    QString reason;
+    if (!HxFileReader::readFile(path, MaxFileSize, &data, &reason))
+        return fail(error, path + QStringLiteral(": ") + reason);
     QString message;
     if (!loadFromData(data, plugins, &message, path))
         return fail(error, path + QStringLiteral(": ") + message);

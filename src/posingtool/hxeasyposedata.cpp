@@ -8,6 +8,9 @@
 
 #include <cmath>
 
+static_assert(HxEasyPoseData::MaxValue == EpDynamicsData::MaxStiffness,
+              "the per-bone data keeps what the stiffness file gives");
+
 QString HxEasyPoseData::dataName()
 {
     return QStringLiteral("Swayle");
@@ -57,9 +60,9 @@ HxEasyPoseData *HxEasyPoseData::find(const HxElement *element)
     return element ? qobject_cast<HxEasyPoseData *>(element->findDataItem(dataName())) : nullptr;
 }
 
-bool HxEasyPoseData::isUsableValue(double value)
+bool HxEasyPoseData::isUsableValue(float value)
 {
-    return std::isfinite(value) && value > 0.0 && value <= double(MaxValue);
+    return EpDynamicsData::isUsableValue(value);
 }
 
 float stiffnessFromFile(const HxElement *element)

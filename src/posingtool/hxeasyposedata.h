@@ -43,8 +43,9 @@ public:
 
     // The item of that element, or null.
     static HxEasyPoseData *find(const HxElement *element);
-    // Finite and in (0, MaxValue].
-    static bool isUsableValue(double value);
+    // Finite and in (0, MaxValue], tested on the stored float: the rule of
+    // the stiffness file, applied by the setters and the readers alike.
+    static bool isUsableValue(float value);
 
     bool pin = false;
     float mass = DefaultMass;

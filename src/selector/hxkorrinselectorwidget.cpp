@@ -11,6 +11,7 @@
 
 #include <hxapp.h>
 #include <hxdynamictooltips.h>
+#include <hximagemgr.h>
 #include <hxscene.h>
 #include <hxstyle.h>
 
@@ -218,8 +219,14 @@ bool HxKorrinSelectorWidget::loadTemplateImage()
 {
     TemplateData *tpl = d->templateData.get();
     QPixmap picture;
-    if (tpl && !tpl->bgFile.isEmpty() && QFileInfo::exists(tpl->bgFile))
-        picture.load(tpl->bgFile);
+    if (tpl && !tpl->bgFile.isEmpty() && QFileInfo::exists(tpl->bgFile)) {
+        QImage image;
+        QString reason;
+        if (HxImageMgr::loadImage(tpl->bgFile, &image, &reason))
+            picture = QPixmap::fromImage(image);
+        else
+            KORRIN_WARNING(QStringLiteral("cannot show the picture %1: %2").arg(tpl->bgFile, reason));
+    }
     d->backgroundPicture = picture;
     d->scaledPicture = QPixmap();
     if (picture.isNull())

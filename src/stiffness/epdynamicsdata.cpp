@@ -4,20 +4,20 @@
 
 #include <hxapp.h>
 
-#include <QtCore/QFile>
+#include <hxfilereader.h>
+#include <hxxmlreader.h>
+
 #include <QtXml/QDomDocument>
-#include <QtXml/QXmlSimpleReader>
 
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 
 EpDynamicsData *sharedDynamicsData = nullptr;
 
 namespace {
-
-const char *const WhitespaceFeature = "http://trolltech.com/xml/features/report-whitespace-only-CharData";
 
 // The text of an element: its first child's value when that child is text.
 bool elementText(const QDomElement &element, QString *text)
@@ -38,13 +38,17 @@ QDomElement firstChildNamed(const QDomElement &parent, const QString &name)
     return QDomElement();
 }
 
-// A number of the file, narrowed to float, when it is usable.
+// A number of the file, narrowed to float, when what is stored is usable: a
+// tiny number that narrows to 0 is refused like 0 itself.
 bool usableNumber(const QString &text, float *value)
 {
     const double number = EpDynamicsData::leadingNumber(text);
-    if (!EpDynamicsData::isUsableValue(number))
+    if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
         return false;
-    *value = float(number);
+    const float stored = float(number);
+    if (!EpDynamicsData::isUsableValue(stored))
+        return false;
+    *value = stored;
     return true;
 }
 
@@ -140,50 +144,36 @@ void EpDynamicsData::dynamicsFilePath()
 
 bool EpDynamicsData::readDynamicsFile()
 {
+    m_lastReadOk = false;
     if (filePath.isEmpty())
         return false;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        KORRIN_WARNING(QStringLiteral("cannot open the stiffness file %1: %2").arg(filePath, file.errorString()));
-        return false;
-    }
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > MaxFileSize) {
-        KORRIN_WARNING(QStringLiteral("cannot read the stiffness file %1: %2")
-                           .arg(filePath,
-                                data.size() > MaxFileSize ? QStringLiteral("larger than 16 MiB") : file.errorString()));
-        return false;
-    }
-    file.close();
+    QByteArray data;
     QString message;
-    if (!readDynamicsData(data, &message)) {
+    if (!HxFileReader::readFile(filePath, MaxFileSize, &data, &message) || !readDynamicsData(data, &message)) {
         KORRIN_WARNING(QStringLiteral("cannot read the stiffness file %1: %2").arg(filePath, message));
         return false;
     }
+    m_lastReadOk = true;
     return true;
 }
 
 bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage)
 {
     // White space alone is text here: a pattern of a single blank is a pattern.
-    QXmlSimpleReader reader;
-    reader.setFeature(QLatin1String(WhitespaceFeature), true);
-    QXmlInputSource source;
-    source.setData(data);
     QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&source, &reader, &message, &line, &column)) {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("not well-formed XML (%1 at line %2, column %3)").arg(message).arg(line).arg(column);
+    if (!HxXmlReader::parse(document, data, errorMessage, HxXmlReader::KeepWhitespaceText))
         return false;
-    }
 
+    // The root may have any name, but a document that gives neither a
+    // default nor an entry is some other file picked by mistake: reading it
+    // would empty the table.
     const QDomElement root = document.documentElement();
-    if (root.isNull()) {
+    if (firstChildNamed(root, QStringLiteral("def_stiff")).isNull()
+        && firstChildNamed(root, QStringLiteral("dynamics_data")).isNull()) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("no root element");
+            *errorMessage = QStringLiteral("its root element \"%1\" holds no \"def_stiff\" or \"dynamics_data\" "
+                                           "element: not a stiffness file")
+                                .arg(root.tagName());
         return false;
     }
 
@@ -205,6 +195,8 @@ bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMess
     version = newVersion;
     defaultStiffness = newDefault;
     entries.swap(newEntries);
+    if (errorMessage)
+        errorMessage->clear();
     return true;
 }
 
@@ -248,9 +240,9 @@ void EpDynamicsData::clear()
     entries.clear();
 }
 
-bool EpDynamicsData::isUsableValue(double value)
+bool EpDynamicsData::isUsableValue(float value)
 {
-    return std::isfinite(value) && value > 0.0 && value <= double(MaxStiffness);
+    return std::isfinite(value) && value > 0.0f && value <= MaxStiffness;
 }
 
 double EpDynamicsData::leadingNumber(const QString &text)
@@ -275,6 +267,7 @@ void deleteSharedDynamicsData()
 
 bool loadStiffnessFile(const QString &path)
 {
+    const bool made = !sharedDynamicsData;
     EpDynamicsData *table = ensureSharedDynamicsData();
     const QString previousPath = table->filePath;
     if (path.isEmpty())
@@ -286,6 +279,10 @@ bool loadStiffnessFile(const QString &path)
         table->filePath = previousPath;
         return false;
     }
+    // A table made just now has read the default file: reading it again
+    // would only repeat its warning.
+    if (made && table->filePath == previousPath)
+        return table->lastReadSucceeded();
     if (!table->readDynamicsFile()) {
         table->filePath = previousPath;
         return false;

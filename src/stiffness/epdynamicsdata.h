@@ -1,5 +1,7 @@
 #pragma once
 
+#include <hxxmlreader.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QRegExp>
 #include <QtCore/QString>
@@ -59,8 +61,8 @@ public:
     // Stiffness of every label before a file has given a default.
     static constexpr float InitialDefaultStiffness = 25.0f;
     static constexpr float MaxStiffness = 1.0e6f;
-    // Larger files are refused unread.
-    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    // Larger files are refused unread (the limit of every XML file of ours).
+    static constexpr qint64 MaxFileSize = HxXmlReader::MaxFileSize;
 
     // Reads the default file of the plug-in data folder.
     EpDynamicsData();
@@ -79,11 +81,15 @@ public:
     // filePath := the plug-in data folder's file of that name (empty without
     // an application object or a file name).
     void dynamicsFilePath();
-    // Reads filePath into the table. False, with one warning, when the file
-    // cannot be opened or parsed; false without one when the path is empty.
+    // Reads filePath into the table. False, with one warning naming the file,
+    // when it is not a regular file, is larger than MaxFileSize, or its
+    // content is refused; false without one when the path is empty.
     bool readDynamicsFile();
+    // Whether the last readDynamicsFile() read its file.
+    bool lastReadSucceeded() const { return m_lastReadOk; }
     // Reads a stiffness file's content; false, the table unchanged, when it is
-    // not well-formed XML (errorMessage then tells why).
+    // not well-formed XML, nests deeper than the XML limit, or its root holds
+    // neither "def_stiff" nor "dynamics_data" (errorMessage then tells why).
     bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr);
 
     // The stiffness of the first entry in file order that matches the label,
@@ -93,14 +99,17 @@ public:
     // Deletes every entry; version, default and paths stay.
     void clear();
 
-    // Finite and in (0, MaxStiffness].
-    static bool isUsableValue(double value);
+    // Finite and in (0, MaxStiffness], tested on the float that is stored.
+    // The per-bone data uses the same rule, so what it saves loads back.
+    static bool isUsableValue(float value);
     // The number at the start of a text as atof() reads it in the C locale:
     // leading white space skipped, the longest leading number taken, 0 when
     // there is none.
     static double leadingNumber(const QString &text);
 
 private:
+    bool m_lastReadOk = false;
+
     void readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into) const;
     void readExpressions(EpDynamicsEntry &entry, const QDomElement &element) const;
 };

@@ -3,6 +3,7 @@
 #include "templatedata.h"
 
 #include "childelements.h"
+#include "korrin.h"
 #include "nodegrouppntdata.h"
 #include "nodepntdata.h"
 #include "propertypntdata.h"
@@ -44,7 +45,7 @@ QPoint readPosition(const ChildElements &children, int version)
     const bool current = version >= currentVersion;
     children.number(tkey(current ? TemplateKeys::X : TemplateKeys::XPos), x);
     children.number(tkey(current ? TemplateKeys::Y : TemplateKeys::YPos), y);
-    return QPoint(x, y);
+    return QPoint(TemplateIOBase::keptCoordinate(x), TemplateIOBase::keptCoordinate(y));
 }
 
 // A node element that names a template to jump to is a template point.
@@ -92,8 +93,13 @@ QString legacyHandlerProperty(const QString &handler)
 
 bool TemplateData::load(bool skipBackground)
 {
-    if (file.isEmpty() || !loadDocument(file))
+    if (file.isEmpty())
         return false;
+    QString reason;
+    if (!loadDocument(file, &reason)) {
+        KORRIN_WARNING(QStringLiteral("cannot read the template %1: %2").arg(file, reason));
+        return false;
+    }
     clearPoints();
 
     const QString folder = HxFileIO::getFilePath(file);
@@ -110,8 +116,8 @@ bool TemplateData::load(bool skipBackground)
     if (version >= currentVersion) {
         readIntElement(root, tkey(TemplateKeys::Width), width);
         readIntElement(root, tkey(TemplateKeys::Height), height);
-        width = qMax(width, minimumWidth);
-        height = qMax(height, minimumHeight);
+        width = qBound(minimumWidth, width, MaxCoordinate);
+        height = qBound(minimumHeight, height, MaxCoordinate);
     }
 
     geometries.clear();
@@ -272,7 +278,8 @@ void TemplateData::readPropertyPoint(const QDomElement &element, int version)
             children.text(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
             if (children.text(TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
                 c.positive = isPositiveWord(text);
-            children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+            if (children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size))
+                c.size = keptSize(c.size);
         }
     } else {
         children.text(tkey(TemplateKeys::MorphName), point->control(MouseControl::LmbHoriz).propertyName);

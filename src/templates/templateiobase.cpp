@@ -10,125 +10,13 @@
 #include <hxapp.h>
 #include <hxfileio.h>
 #include <hxfilewriter.h>
+#include <hxfilereader.h>
+#include <hxxmlreader.h>
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QXmlStreamReader>
 #include <QtWidgets/QMessageBox>
 
 namespace {
-
-// Data files are a few kilobytes; anything far larger is not one of ours and
-// is not read into memory.
-constexpr qint64 maxDataFileSize = 64 * 1024 * 1024;
-// Data files nest a handful of levels. The document model frees and prints
-// its trees recursively, so much deeper input could exhaust the stack.
-constexpr int maxNestingDepth = 256;
-
-// The deepest element nesting of an XML text without a document type
-// declaration, found by a light scan of its markup: comments, character
-// data sections and processing instructions are skipped, quoted attribute
-// values are stepped over, empty-element tags do not nest. It never counts
-// less nesting than a parser meets on the way to its first error. -1 when
-// the text declares a document type, whose entities can expand into markup
-// that the text itself does not show.
-template <typename Char>
-int markupNesting(const Char *p, const Char *end)
-{
-    const auto startsWith = [&](const Char *at, const char *literal) {
-        for (; *literal; ++literal, ++at) {
-            if (at >= end || *at != Char(*literal))
-                return false;
-        }
-        return true;
-    };
-    const auto skipPast = [&](const Char *from, const char *literal) {
-        for (; from < end; ++from) {
-            if (startsWith(from, literal))
-                return from + qstrlen(literal);
-        }
-        return end;
-    };
-    int depth = 0;
-    int deepest = 0;
-    while (p < end) {
-        if (*p != Char('<')) {
-            ++p;
-            continue;
-        }
-        if (startsWith(p, "<!--")) {
-            p = skipPast(p + 4, "-->");
-        } else if (startsWith(p, "<![CDATA[")) {
-            p = skipPast(p + 9, "]]>");
-        } else if (startsWith(p, "<!")) {
-            return -1;
-        } else if (startsWith(p, "<?")) {
-            p = skipPast(p + 2, "?>");
-        } else if (startsWith(p, "</")) {
-            --depth;
-            p = skipPast(p + 2, ">");
-        } else {
-            Char quote = Char(0);
-            const Char *q = p + 1;
-            for (; q < end; ++q) {
-                if (quote != Char(0)) {
-                    if (*q == quote)
-                        quote = Char(0);
-                } else if (*q == Char('"') || *q == Char('\'')) {
-                    quote = *q;
-                } else if (*q == Char('>')) {
-                    break;
-                }
-            }
-            if (q >= end || *(q - 1) != Char('/'))
-                deepest = qMax(deepest, ++depth);
-            p = q < end ? q + 1 : end;
-        }
-    }
-    return deepest;
-}
-
-int markupNesting(const QString &text)
-{
-    return markupNesting(text.utf16(), text.utf16() + text.size());
-}
-
-int markupNesting(const QByteArray &bytes)
-{
-    // Only for texts whose markup is plain ASCII bytes: UTF-16 and UTF-32
-    // texts are left to the stream reader.
-    const QByteArray head = bytes.left(4);
-    if (head.contains('\0') || head.startsWith("\xfe\xff") || head.startsWith("\xff\xfe"))
-        return -1;
-    const char *data = bytes.constData();
-    return markupNesting(data, data + bytes.size());
-}
-
-template <typename Text>
-bool nestingWithinLimit(const Text &text)
-{
-    const int nesting = markupNesting(text);
-    if (nesting >= 0)
-        return nesting <= maxNestingDepth;
-    QXmlStreamReader reader(text);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > maxNestingDepth)
-                return false;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    // Where the stream reader gives up, nothing tells how deep the document
-    // parser would go on; such a text is not one of ours either.
-    return !reader.hasError();
-}
 
 bool isEncipheredPath(const QString &path)
 {
@@ -185,34 +73,25 @@ TemplateIOBase::TemplateIOBase() = default;
 
 TemplateIOBase::~TemplateIOBase() = default;
 
-bool TemplateIOBase::loadDocument(const QString &path)
+bool TemplateIOBase::loadDocument(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!HxFileReader::readFile(path, HxXmlReader::MaxFileSize, &bytes, error))
         return false;
-    document.clear();
-    if (file.size() > maxDataFileSize)
+    // A text that does not parse leaves an empty document behind.
+    if (!isEncipheredPath(path))
+        return HxXmlReader::parse(document, bytes, error);
+    bool ok = false;
+    QByteArray plain = decryptFileData(bytes, &ok);
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("cannot be deciphered without a usable data-file key");
         return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-
-    if (isEncipheredPath(path)) {
-        bool ok = false;
-        QByteArray plain = decryptFileData(bytes, &ok);
-        if (!ok)
-            return false;
-        const int zero = plain.indexOf('\0');
-        if (zero >= 0)
-            plain.truncate(zero);
-        const QString text = QString::fromUtf8(plain);
-        if (nestingWithinLimit(text) && document.setContent(text))
-            return true;
-    } else if (nestingWithinLimit(bytes) && document.setContent(bytes)) {
-        return true;
     }
-    // Nothing of a file that did not parse stays behind.
-    document.clear();
-    return false;
+    const int zero = plain.indexOf('\0');
+    if (zero >= 0)
+        plain.truncate(zero);
+    return HxXmlReader::parse(document, QString::fromUtf8(plain), error);
 }
 
 int TemplateIOBase::saveDocument(QString path, bool encrypt, const QString &within)
@@ -243,6 +122,16 @@ int TemplateIOBase::saveDocument(QString path, bool encrypt, const QString &with
         return SaveOpenFailed;
     }
     return SaveOk;
+}
+
+int TemplateIOBase::keptCoordinate(int value)
+{
+    return qBound(-MaxCoordinate, value, MaxCoordinate);
+}
+
+int TemplateIOBase::keptSize(int value)
+{
+    return qBound(-1, value, MaxCoordinate);
 }
 
 bool TemplateIOBase::readTextElement(const QDomNode &parent, const QString &tag, QString &text) const
@@ -325,7 +214,8 @@ void TemplateIOBase::readNodeControls(const ChildElements &children, NodeBaseDat
             children.text(TemplateKeys::controlText(m, TemplateKeys::ControlProp), c.propertyName);
             if (children.text(TemplateKeys::controlText(m, TemplateKeys::ControlSign), text))
                 c.positive = isPositiveWord(text);
-            children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size);
+            if (children.number(TemplateKeys::controlText(m, TemplateKeys::ControlSize), c.size))
+                c.size = keptSize(c.size);
         }
         return;
     }

@@ -42,12 +42,25 @@ public:
     TemplateIOBase();
     ~TemplateIOBase() override;
 
+    // Positions, picture sizes and control sizes read from files stay within
+    // MaxCoordinate of 0, far beyond any real template, so that the picture
+    // widget's geometry (int arithmetic with offsets and scales) cannot
+    // overflow. Points may sit a little off the picture, so positions may be
+    // negative.
+    static constexpr int MaxCoordinate = 100000;
+    // A position read from a file, kept to -MaxCoordinate..MaxCoordinate.
+    static int keptCoordinate(int value);
+    // A control size read from a file, kept to -1 (not set)..MaxCoordinate.
+    static int keptSize(int value);
+
     // Writes the container's members to a JSON writer under memberName.
     virtual bool writeData(IHxJsonIO *writer, const QString &memberName) const = 0;
 
-    // Reads the file into the document, which keeps what it held when the
-    // file cannot be opened. False when it cannot be read or does not parse.
-    bool loadDocument(const QString &path);
+    // Reads the file into the document. False, with the reason in error,
+    // when it cannot be read (not a regular file, larger than the XML limit,
+    // not deciphered: the document keeps what it held) or does not parse
+    // (deeper than the XML limit, not well-formed: the document is empty).
+    bool loadDocument(const QString &path, QString *error = nullptr);
     // Writes the document to path with the extension "qpe" when encrypt is
     // true and "qpf" otherwise, after confirmOverwrite. The file is replaced
     // only once it has been written completely, and only when it lies, links

@@ -2,6 +2,7 @@
 
 #include "templatesuitedata.h"
 
+#include "korrin.h"
 #include "templatekeys.h"
 #include "templatepaths.h"
 
@@ -23,15 +24,26 @@ bool isSuiteRoot(const QDomElement &root)
     return root.tagName() == tkey(TemplateKeys::TemplateSuite);
 }
 
+QString notSuiteReason(const QDomElement &root)
+{
+    return QStringLiteral("its root element is \"%1\", not \"%2\"").arg(root.tagName(), tkey(TemplateKeys::TemplateSuite));
+}
+
 } // namespace
 
 bool TemplateSuiteData::load(const QString &path, bool clearSets)
 {
     const QString file = path.isEmpty() ? filePath : path;
-    if (file.isEmpty() || !loadDocument(file))
+    if (file.isEmpty())
         return false;
+    QString reason;
+    if (!loadDocument(file, &reason)) {
+        KORRIN_WARNING(QStringLiteral("cannot read the template suite %1: %2").arg(file, reason));
+        return false;
+    }
     const QDomElement root = document.documentElement();
     if (!isSuiteRoot(root)) {
+        KORRIN_WARNING(QStringLiteral("cannot read the template suite %1: %2").arg(file, notSuiteReason(root)));
         document.clear();
         return false;
     }
@@ -44,12 +56,19 @@ bool TemplateSuiteData::load(const QString &path, bool clearSets)
 
 bool TemplateSuiteData::mergeSetFile(const QString &path)
 {
-    if (path.isEmpty() || !loadDocument(path))
+    if (path.isEmpty())
         return false;
+    QString reason;
+    if (!loadDocument(path, &reason)) {
+        KORRIN_WARNING(QStringLiteral("cannot read the template set %1: %2").arg(path, reason));
+        return false;
+    }
     const QDomElement root = document.documentElement();
     const bool suite = isSuiteRoot(root);
     if (suite)
         readSuiteElement(root, HxFileIO::getFilePath(path), false);
+    else
+        KORRIN_WARNING(QStringLiteral("cannot read the template set %1: %2").arg(path, notSuiteReason(root)));
     document.clear();
     return suite;
 }

@@ -1,4 +1,5 @@
 // The host program end to end, as a user or a script starts it.
+#include "specialfiles.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
@@ -82,6 +83,15 @@ void tst_Host::badInput_data()
     QTest::newRow("missing script") << QStringList{"--script", m_dir.path() + "/none.js", "--quit"}
                                     << "cannot read script";
     QTest::newRow("throwing script") << QStringList{"--script", throwing, "--quit"} << "throw.js:2: Error: boom";
+    // Special files would block the host or never end.
+    const QString pipe = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("pipe"), QStringLiteral("fifo"));
+    const QString zero = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("zero"),
+                                                     QStringLiteral("link to /dev/zero"));
+    QTest::newRow("fifo figure") << QStringList{"--figure", pipe, "--quit"} << "is not a regular file";
+    QTest::newRow("endless figure") << QStringList{"--figure", zero, "--quit"} << "is not a regular file";
+    QTest::newRow("fifo script") << QStringList{"--script", pipe, "--quit"} << "is not a regular file";
+    QTest::newRow("endless script") << QStringList{"--script", zero, "--quit"} << "is not a regular file";
+    QTest::newRow("fifo scene") << QStringList{"--scene", pipe, "--quit"} << "is not a regular file";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "frobnicate";
 }
 

@@ -10,6 +10,7 @@
 #include "hxquat.h"
 #include "hxskeleton.h"
 
+#include "specialfiles.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
@@ -183,6 +184,8 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void fileErrorsNameTheFile();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
     void mutatedFilesNeverCrash();
 
 private:
@@ -696,6 +699,27 @@ void tst_FigureFile::hostileInput()
     // Loading without asking for the message is as safe.
     std::unique_ptr<HxSkeleton> again(HxFigureFile::loadFromData(data));
     QVERIFY(!again);
+}
+
+void tst_FigureFile::specialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : KorrinTest::specialFileKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
+}
+
+// A FIFO would block the host and a device never ends: refused at once.
+void tst_FigureFile::specialFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = KorrinTest::makeSpecialFile(dir.path(), QStringLiteral("special.hxfig"), kind);
+    QVERIFY(!path.isEmpty());
+    QString error;
+    QVERIFY(!HxFigureFile::load(path, &error));
+    QCOMPARE(error, path + (kind == QLatin1String("folder") ? QStringLiteral(": is a folder")
+                                                            : QStringLiteral(": is not a regular file")));
 }
 
 void tst_FigureFile::fileErrorsNameTheFile()

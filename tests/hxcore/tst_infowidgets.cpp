@@ -6,6 +6,8 @@
 #include "hxinfotabs.h"
 #include "hxpane.h"
 
+#include "specialfiles.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QHelpEvent>
@@ -165,6 +167,14 @@ void TestInfoWidgets::tipScript()
     tabs.setTipUIScript(dir.filePath(QStringLiteral("missing.js")));
     QCOMPARE(tabs.count(), 1);
     QCOMPARE(tabs.tipText(), QString());
+    // A FIFO or a device is not read (it would block or never end).
+    for (const QString &kind : KorrinTest::specialFileKinds()) {
+        tabs.setTipUIScript(file);
+        const QString special = KorrinTest::makeSpecialFile(dir.path(), QStringLiteral("special.js"), kind);
+        QVERIFY(!special.isEmpty());
+        tabs.setTipUIScript(special);
+        QVERIFY2(tabs.tipText().isEmpty(), qPrintable(kind));
+    }
 }
 
 void TestInfoWidgets::toolTips_data()
@@ -254,6 +264,14 @@ void TestInfoWidgets::guidePage()
     // Without the file the page still says something useful.
     guide->setPath(dir.filePath(QStringLiteral("none.html")));
     QVERIFY(guide->guideText().contains(QStringLiteral("Test")));
+    // So it does for a FIFO or a device, which it does not read.
+    for (const QString &kind : KorrinTest::specialFileKinds()) {
+        guide->setPath(path);
+        const QString special = KorrinTest::makeSpecialFile(dir.path(), QStringLiteral("special.html"), kind);
+        QVERIFY(!special.isEmpty());
+        guide->setPath(special);
+        QVERIFY2(guide->guideText().contains(QStringLiteral("Select an item in the scene")), qPrintable(kind));
+    }
 }
 
 void TestInfoWidgets::elidedLabel()

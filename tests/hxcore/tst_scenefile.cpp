@@ -1,5 +1,6 @@
 // The host's scene files: both formats keep figures, poses and the posing
 // data of every bone; hostile files change nothing in the open scene.
+#include "specialfiles.h"
 #include "testsupport.h"
 
 #include "korrin.h"
@@ -285,6 +286,8 @@ private slots:
     void unsavableScenes_data();
     void unsavableScenes();
     void failedSaveKeepsTheFile();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
     void hostileJson_data();
     void hostileJson();
     void hostileBinary_data();
@@ -619,6 +622,32 @@ void tst_SceneFile::failedSaveKeepsTheFile()
     QVERIFY(error.contains(QStringLiteral("cannot write")));
     QVERIFY(!HxSceneFile::load(m_files.filePath(QStringLiteral("none.hxscene")), plugins(), &error));
     QVERIFY(error.contains(QStringLiteral("no such file")));
+}
+
+void tst_SceneFile::specialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    for (const QString &kind : KorrinTest::specialFileKinds()) {
+        QTest::newRow(qPrintable(kind + QStringLiteral(", json"))) << kind << QStringLiteral("special.hxscene");
+        QTest::newRow(qPrintable(kind + QStringLiteral(", binary"))) << kind << QStringLiteral("special.hxsbin");
+    }
+}
+
+// A FIFO would block the host and a device never ends: refused at once,
+// the scene as it was.
+void tst_SceneFile::specialFilesAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    const QString path = KorrinTest::makeSpecialFile(m_files.path(), name, kind);
+    QVERIFY(!path.isEmpty());
+    const int roots = m_scene->getNumRootNodes();
+    QString error;
+    QVERIFY(!HxSceneFile::load(path, plugins(), &error));
+    QCOMPARE(error, path + (kind == QLatin1String("folder") ? QStringLiteral(": is a folder")
+                                                            : QStringLiteral(": is not a regular file")));
+    QCOMPARE(m_scene->getNumRootNodes(), roots);
 }
 
 void tst_SceneFile::hostileJson_data()

@@ -96,6 +96,8 @@ private slots:
     void eachInstanceStartsFromTheDefaults();
     void unusableNumbersKeepTheDefaults_data();
     void unusableNumbersKeepTheDefaults();
+    void usableValuesLoadBack_data();
+    void usableValuesLoadBack();
 
 private:
     QTemporaryDir m_plugins;
@@ -449,6 +451,54 @@ void tst_EasyPoseData::unusableNumbersKeepTheDefaults()
     auto *data = qobject_cast<HxEasyPoseData *>(made.get());
     QCOMPARE(data->mass, 1.0f);
     QCOMPARE(data->stiffness, 25.0f);
+}
+
+void tst_EasyPoseData::usableValuesLoadBack_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::newRow("the default") << 25.0f;
+    QTest::newRow("the largest") << EpDynamicsData::MaxStiffness;
+    QTest::newRow("just below the largest") << std::nextafter(EpDynamicsData::MaxStiffness, 0.0f);
+    QTest::newRow("a fraction") << 0.001f;
+    QTest::newRow("the smallest normal float") << std::numeric_limits<float>::min();
+    QTest::newRow("the smallest float") << std::numeric_limits<float>::denorm_min();
+}
+
+// Whatever the per-bone data takes is saved and comes back unchanged from
+// both scene formats: the setters and the readers share one rule.
+void tst_EasyPoseData::usableValuesLoadBack()
+{
+    QFETCH(float, value);
+    QVERIFY(HxEasyPoseData::isUsableValue(value));
+    QVERIFY(EpDynamicsData::isUsableValue(value));
+    HxEasyPoseData item;
+    item.mass = value;
+    item.stiffness = value;
+
+    HxExtraEasyPoseDataIO io;
+    HxJsonWriter writer(false);
+    writer.startObject(false);
+    QCOMPARE(io.writeExtraInstance(&item, &writer, nullptr), 0u);
+    QVERIFY(writer.finishObject());
+    std::unique_ptr<HxAssetJsonObject> reader(io.startInstanceRead(nullptr));
+    dispatch(reader.get(), QJsonDocument::fromJson(writer.getData()).object());
+    reader.reset();
+    std::unique_ptr<HxElementData> made(io.createDataItem());
+    auto *json = qobject_cast<HxEasyPoseData *>(made.get());
+    QVERIFY(json);
+    QCOMPARE(json->mass, value);
+    QCOMPARE(json->stiffness, value);
+
+    HxOutFile out;
+    item.save(out);
+    HxEasyPoseData binary;
+    QVERIFY(loadItem(binary, out.data()));
+    QCOMPARE(binary.stiffness, value);
+
+    // Just past the rule, nothing is taken in either place.
+    const float beyond = std::nextafter(EpDynamicsData::MaxStiffness, std::numeric_limits<float>::max());
+    QVERIFY(!HxEasyPoseData::isUsableValue(beyond));
+    QVERIFY(!HxEasyPoseData::isUsableValue(0.0f));
 }
 
 QTEST_GUILESS_MAIN(tst_EasyPoseData)

@@ -188,6 +188,11 @@ void tst_PoseDataCommands::setSelectionStiffness_data()
     QTest::newRow("negative changes nothing") << -1.0f << 30.0f;
     QTest::newRow("not a number changes nothing") << std::numeric_limits<float>::quiet_NaN() << 30.0f;
     QTest::newRow("infinite changes nothing") << std::numeric_limits<float>::infinity() << 30.0f;
+    // The slider's value times 25 is what is kept, and what is kept is what a
+    // scene file gives back: the largest stiffness of the file rule.
+    QTest::newRow("the largest kept") << 40000.0f << 1.0e6f;
+    QTest::newRow("beyond the largest changes nothing") << 40001.0f << 30.0f;
+    QTest::newRow("overflows as float changes nothing") << 1.0e38f << 30.0f;
 }
 
 void tst_PoseDataCommands::setSelectionStiffness()

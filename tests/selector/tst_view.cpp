@@ -4,6 +4,8 @@
 #include "selectorfixture.h"
 
 #include "korrin.h"
+#include "specialfiles.h"
+#include "warningcollector.h"
 
 #include <hxdynamictooltips.h>
 #include <hxfloatproperty.h>
@@ -124,10 +126,17 @@ void TestView::fit()
 void TestView::missingPictureShowsNothing_data()
 {
     QTest::addColumn<QString>("second");
-    QTest::newRow("picture file missing") << QStringLiteral("missing");
-    QTest::newRow("picture file unreadable") << QStringLiteral("garbage");
-    QTest::newRow("template file unreadable") << QStringLiteral("notemplate");
-    QTest::newRow("no template") << QStringLiteral("null");
+    QTest::addColumn<QString>("warning"); // how the one warning ends; empty for none
+    QTest::newRow("picture file missing") << QStringLiteral("missing") << QString();
+    QTest::newRow("picture file unreadable") << QStringLiteral("garbage")
+                                             << QStringLiteral("bad.png: not a picture of a known format");
+    QTest::newRow("template file unreadable") << QStringLiteral("notemplate")
+                                              << QStringLiteral("nothere.qpf: no such file");
+    QTest::newRow("no template") << QStringLiteral("null") << QString();
+    // Refused from the header, before the pixels are decoded.
+    QTest::newRow("picture too wide") << QStringLiteral("wide")
+                                      << QStringLiteral("wide.png: 9000 x 4 pixels, larger than 8192 x 8192");
+    QTest::newRow("picture is a fifo") << QStringLiteral("fifo") << QStringLiteral("fifo.png: is not a regular file");
 }
 
 void TestView::missingPictureShowsNothing()
@@ -149,6 +158,14 @@ void TestView::missingPictureShowsNothing()
     } else if (second == QLatin1String("notemplate")) {
         next.reset(new TemplateData);
         next->file = files.path(QStringLiteral("nothere.qpf"));
+    } else if (second == QLatin1String("wide")) {
+        QImage wide(9000, 4, QImage::Format_Mono);
+        wide.fill(0);
+        QVERIFY(wide.save(files.path(QStringLiteral("wide.png")), "PNG"));
+        next = files.writeTemplate(QStringLiteral("Second"), QStringLiteral("wide.png"), 200, 300);
+    } else if (second == QLatin1String("fifo")) {
+        QVERIFY(!KorrinTest::makeSpecialFile(QFileInfo(files.path(QStringLiteral("x"))).path(), QStringLiteral("fifo.png"), second).isEmpty());
+        next = files.writeTemplate(QStringLiteral("Second"), QStringLiteral("fifo.png"), 200, 300);
     }
 
     HxKorrinSelectorWidget w{QString(), QString()};
@@ -157,8 +174,13 @@ void TestView::missingPictureShowsNothing()
     const QPoint centre(100, 150);
     QCOMPARE(w.grab().toImage().pixelColor(centre), QColor(40, 60, 80));
 
+    QFETCH(QString, warning);
+    KorrinTest::WarningCollector warnings;
     QVERIFY(!w.showTemplate(next.get()));
     QVERIFY(w.grab().toImage().pixelColor(centre) != QColor(40, 60, 80));
+    QCOMPARE(warnings.warnings().size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty())
+        QVERIFY2(warnings.text().endsWith(warning), qPrintable(warnings.text()));
 }
 
 void TestView::hitTest_data()

@@ -1,6 +1,8 @@
 // The stiffness file and the shared stiffness table: the file's format, the
 // label lookup, and loading another file into the one table of the process.
+#include "specialfiles.h"
 #include "testsupport.h"
+#include "warningcollector.h"
 
 #include "stiffness/epdynamicsdata.h"
 
@@ -206,6 +208,10 @@ void tst_StiffnessFile::numbers_data()
     QTest::newRow("infinite") << "inf" << 0.0f << 40.0f;
     QTest::newRow("beyond double") << "1e400" << 0.0f << 40.0f;
     QTest::newRow("beyond float") << "1e39" << 0.0f << 40.0f;
+    // What is stored is a float: a number that narrows to 0 is refused too.
+    QTest::newRow("narrows to zero") << "1e-50" << 0.0f << 40.0f;
+    QTest::newRow("narrows below the smallest float") << "1e-46" << 0.0f << 40.0f;
+    QTest::newRow("smallest float kept") << "1e-37" << 1e-37f << 1e-37f;
     QTest::newRow("decimal comma stops the number") << "3,5" << 3.0f << 3.0f;
 }
 
@@ -230,6 +236,17 @@ void tst_StiffnessFile::numbers()
 void tst_StiffnessFile::defaultWithoutAnyFile()
 {
     QFile::remove(defaultFile());
+    {
+        // The load that makes the table reads the default file once and
+        // says once that it is missing.
+        KorrinTest::WarningCollector warnings;
+        QVERIFY(!loadStiffnessFile(QString()));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().endsWith(defaultFile() + QStringLiteral(": no such file")), qPrintable(warnings.text()));
+        QVERIFY(!loadStiffnessFile(defaultFile()));
+        QCOMPARE(warnings.warnings().size(), 2);
+    }
+    deleteSharedDynamicsData();
     WarningCounter warnings;
     EpDynamicsData *table = ensureSharedDynamicsData();
     QCOMPARE(warnings.count(), 1);
@@ -258,30 +275,54 @@ void tst_StiffnessFile::failedLoadKeepsTheTable_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("special"); // a kind of KorrinTest::makeSpecialFile, or empty
+    QTest::addColumn<QString>("reason");  // how the warning ends
 
-    QTest::newRow("missing file") << QByteArray() << false;
-    QTest::newRow("empty file") << QByteArray() << true;
-    QTest::newRow("truncated") << stiffnessFile("<def_stiff>5</def_stiff>").left(40) << true;
-    QTest::newRow("not XML") << QByteArray("def_stiff = 5") << true;
-    QTest::newRow("two roots") << QByteArray("<a><def_stiff>5</def_stiff></a><b/>") << true;
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<a>", 6) << true;
+    QTest::newRow("missing file") << QByteArray() << false << QString() << "no such file";
+    QTest::newRow("empty file") << QByteArray() << true << QString() << "";
+    QTest::newRow("truncated") << stiffnessFile("<def_stiff>5</def_stiff>").left(40) << true << QString() << "";
+    QTest::newRow("not XML") << QByteArray("def_stiff = 5") << true << QString() << "";
+    QTest::newRow("two roots") << QByteArray("<a><def_stiff>5</def_stiff></a><b/>") << true << QString() << "";
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<a>", 6) << true << QString() << "";
+    // Another kind of file picked by mistake would empty the table.
+    QTest::newRow("wrong root")
+        << QByteArray("<template_file><version>3</version><width>640</width></template_file>") << true << QString()
+        << "its root element \"template_file\" holds no \"def_stiff\" or \"dynamics_data\" element: not a stiffness file";
+    QTest::newRow("root without entries") << stiffnessFile("<version>9</version>") << true << QString()
+                                          << "not a stiffness file";
+    const QByteArray deep = QByteArray("<dynamics_data>").repeated(20000) + QByteArray("</dynamics_data>").repeated(20000);
+    QTest::newRow("deep nesting") << "<dynamics><def_stiff>5</def_stiff>" + deep + "</dynamics>" << true << QString()
+                                  << "nested deeper than 256 levels or not well-formed XML";
+    QTest::newRow("larger than the limit")
+        << stiffnessFile("<def_stiff>5</def_stiff>" + QByteArray(int(EpDynamicsData::MaxFileSize), ' ')) << true
+        << QString() << "larger than 16 MiB";
+    for (const QString &kind : KorrinTest::specialFileKinds())
+        QTest::newRow(qPrintable(kind)) << QByteArray() << true << kind
+                                        << (kind == QLatin1String("folder") ? "is a folder" : "is not a regular file");
 }
 
 void tst_StiffnessFile::failedLoadKeepsTheTable()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, exists);
+    QFETCH(QString, special);
+    QFETCH(QString, reason);
 
     EpDynamicsData *table = ensureSharedDynamicsData();
     QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
     const QString path = file(QStringLiteral("bad.qpf"));
     QFile::remove(path);
-    if (exists)
+    if (!special.isEmpty())
+        QVERIFY(!KorrinTest::makeSpecialFile(m_files.path(), QStringLiteral("bad.qpf"), special).isEmpty());
+    else if (exists)
         QVERIFY(writeFile(path, content));
 
-    WarningCounter warnings;
+    KorrinTest::WarningCollector warnings;
     QVERIFY(!loadStiffnessFile(path));
-    QCOMPARE(warnings.count(), 1);
+    QCOMPARE(warnings.warnings().size(), 1);
+    QVERIFY2(warnings.text().contains(QStringLiteral("cannot read the stiffness file ") + path + ": "),
+             qPrintable(warnings.text()));
+    QVERIFY2(warnings.text().endsWith(reason), qPrintable(warnings.text()));
     QCOMPARE(sharedDynamicsData, table);
     QCOMPARE(table->entries.size(), 1);
     QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);

@@ -4,8 +4,10 @@
 #include "templates/templatepaths.h"
 #include "templates/templatesuitedata.h"
 
+#include "specialfiles.h"
 #include "templatetestutil.h"
 #include "testsupport.h"
+#include "warningcollector.h"
 
 #include <hxapp.h>
 
@@ -57,6 +59,8 @@ private slots:
     void templateFiles();
     void cipherDamage_data();
     void cipherDamage();
+    void specialFiles_data();
+    void specialFiles();
 
 private:
     std::unique_ptr<HxApp> m_app;
@@ -150,10 +154,16 @@ void tst_HostileFiles::suiteFiles()
         RefPtr<TemplateSetData> held(new TemplateSetData);
         held->name = QStringLiteral("Held");
         suite.sets.append(held);
+        KorrinTest::WarningCollector warnings;
         const bool loaded = suite.load(file, true);
         // Padding zeros end an enciphered text, so a file cut short can
         // still parse once deciphered; what it holds is what counts here.
         QCOMPARE(loaded, read);
+        // A file that is not read says so once, naming itself.
+        QCOMPARE(warnings.warnings().size(), read ? 0 : 1);
+        if (!read)
+            QVERIFY2(warnings.text().contains(QStringLiteral("cannot read the template suite ") + file + ": "),
+                     qPrintable(warnings.text()));
         if (loaded) {
             QCOMPARE(suite.sets.size(), count);
         } else {
@@ -161,8 +171,13 @@ void tst_HostileFiles::suiteFiles()
             QCOMPARE(suite.title, QStringLiteral("held"));
         }
         QVERIFY(suite.document.isNull());
+        KorrinTest::WarningCollector setWarnings;
         TemplateSuiteData merged;
         QCOMPARE(merged.mergeSetFile(file), read);
+        QCOMPARE(setWarnings.warnings().size(), read ? 0 : 1);
+        if (!read)
+            QVERIFY2(setWarnings.text().contains(QStringLiteral("cannot read the template set ") + file + ": "),
+                     qPrintable(setWarnings.text()));
     }
 }
 
@@ -184,7 +199,12 @@ void tst_HostileFiles::templateFiles()
         RefPtr<NodePntData> held(new NodePntData);
         t->nodePoints.append(held);
         t->width = 123;
+        KorrinTest::WarningCollector warnings;
         QCOMPARE(t->load(false), read);
+        QCOMPARE(warnings.warnings().size(), read ? 0 : 1);
+        if (!read)
+            QVERIFY2(warnings.text().contains(QStringLiteral("cannot read the template ") + t->file + ": "),
+                     qPrintable(warnings.text()));
         if (read) {
             QCOMPARE(t->nodePoints.size(), count);
             QVERIFY(t->width >= 200 || t->width == 123);
@@ -223,6 +243,59 @@ void tst_HostileFiles::cipherDamage()
     RefPtr<TemplateData> t(new TemplateData);
     t->file = path("s.qpe");
     QVERIFY(!t->load(false));
+}
+
+void tst_HostileFiles::specialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("extension");
+    for (const QString &kind : KorrinTest::specialFileKinds()) {
+        for (const char *extension : {"qpf", "qpe"})
+            QTest::newRow(qPrintable(kind + QStringLiteral(", ") + QLatin1String(extension)))
+                << kind << QString::fromLatin1(extension);
+    }
+}
+
+// Suites, sets and templates that are FIFOs, devices or folders are refused
+// at once (no hang, no endless read), each with one warning naming the file
+// and the reason, and what was held stays.
+void tst_HostileFiles::specialFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, extension);
+    const QString file = KorrinTest::makeSpecialFile(m_dir->path(), QStringLiteral("special.") + extension, kind);
+    QVERIFY(!file.isEmpty());
+    const QString reason = kind == QLatin1String("folder") ? QStringLiteral("is a folder")
+                                                           : QStringLiteral("is not a regular file");
+    {
+        KorrinTest::WarningCollector warnings;
+        TemplateSuiteData suite;
+        suite.title = QStringLiteral("held");
+        QVERIFY(!suite.load(file, true));
+        QCOMPARE(suite.title, QStringLiteral("held"));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().endsWith(QStringLiteral("cannot read the template suite %1: %2").arg(file, reason)),
+                 qPrintable(warnings.text()));
+    }
+    {
+        KorrinTest::WarningCollector warnings;
+        TemplateSuiteData suite;
+        QVERIFY(!suite.mergeSetFile(file));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().endsWith(QStringLiteral("cannot read the template set %1: %2").arg(file, reason)),
+                 qPrintable(warnings.text()));
+    }
+    {
+        KorrinTest::WarningCollector warnings;
+        RefPtr<TemplateData> t(new TemplateData);
+        t->file = file;
+        t->width = 123;
+        QVERIFY(!t->load(false));
+        QCOMPARE(t->width, 123);
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().endsWith(QStringLiteral("cannot read the template %1: %2").arg(file, reason)),
+                 qPrintable(warnings.text()));
+    }
 }
 
 QTEST_MAIN(tst_HostileFiles)

@@ -96,6 +96,8 @@ private slots:
     void signWords();
     void pictureSize_data();
     void pictureSize();
+    void coordinatesKeptInRange_data();
+    void coordinatesKeptInRange();
     void background();
     void failedLoadKeepsTemplate();
     void writtenForm();
@@ -381,7 +383,8 @@ void tst_TemplateFile::pictureSize_data()
     QTest::newRow("large values") << 3 << "1024" << "2048" << -1 << QSize(1024, 2048);
     QTest::newRow("no number keeps and raises") << 3 << "abc" << "" << -1 << QSize(200, 300);
     QTest::newRow("no number keeps a large one") << 3 << "abc" << "" << 640 << QSize(640, 300);
-    QTest::newRow("huge") << 3 << "99999999999" << "2147483647" << -1 << QSize(200, 2147483647);
+    QTest::newRow("huge") << 3 << "99999999999" << "2147483647" << -1 << QSize(200, 100000);
+    QTest::newRow("largest kept") << 3 << "100000" << "100001" << -1 << QSize(100000, 100000);
     QTest::newRow("old versions do not touch it") << 2 << "640" << "480" << -1 << QSize(-1, -1);
 }
 
@@ -403,6 +406,57 @@ void tst_TemplateFile::pictureSize()
                                         .toUtf8()));
     QVERIFY(t->load(false));
     QCOMPARE(QSize(t->width, t->height), expected);
+}
+
+// Positions and control sizes from a file are kept to a range that the
+// picture widget's int geometry cannot overflow, for every kind of point
+// and both layouts.
+void tst_TemplateFile::coordinatesKeptInRange_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("size");
+    QTest::newRow("int minimum") << "-2147483648" << -100000 << -1;
+    QTest::newRow("int maximum") << "2147483647" << 100000 << 100000;
+    QTest::newRow("just beyond") << "100001" << 100000 << 100000;
+    QTest::newRow("largest kept") << "100000" << 100000 << 100000;
+    QTest::newRow("smallest kept") << "-100000" << -100000 << -1;
+    QTest::newRow("ordinary") << "-5" << -5 << -1;
+    QTest::newRow("zero size stays") << "0" << 0 << 0;
+}
+
+void tst_TemplateFile::coordinatesKeptInRange()
+{
+    QFETCH(QString, number);
+    QFETCH(int, position);
+    QFETCH(int, size);
+    const QByteArray n = number.toUtf8();
+    const QByteArray xy = "<x>" + n + "</x><y>" + n + "</y>";
+    const RefPtr<TemplateData> t = loaded(
+        "<template_file><version>3</version>"
+        "<template_points><tpl_data>" + xy + "<tpl_label>T</tpl_label></tpl_data></template_points>"
+        "<node_points><node_data>" + xy + "<node_label>Hip</node_label><lmb_horiz_prop>xRot</lmb_horiz_prop>"
+        "<lmb_horiz_size>" + n + "</lmb_horiz_size></node_data></node_points>"
+        "<node_group_points><group_data>" + xy + "<label>G</label><group_members><node_data><node_label>A"
+        "</node_label><rmb_vert_prop>zRot</rmb_vert_prop><rmb_vert_size>" + n + "</rmb_vert_size></node_data>"
+        "</group_members></group_data></node_group_points>"
+        "<property_points><prop_data>" + xy + "<lmb_vert_prop>P</lmb_vert_prop><lmb_vert_size>" + n
+        + "</lmb_vert_size></prop_data></property_points></template_file>");
+    QVERIFY(t);
+    const QPoint expected(position, position);
+    QCOMPARE(t->templatePoints.first()->position, expected);
+    QCOMPARE(t->nodePoints.first()->position, expected);
+    QCOMPARE(t->nodeGroupPoints.first()->position, expected);
+    QCOMPARE(t->propertyPoints.first()->position, expected);
+    QCOMPARE(t->nodePoints.first()->control(MouseControl::LmbHoriz).size, size);
+    QCOMPARE(t->nodeGroupPoints.first()->members.first()->control(MouseControl::RmbVert).size, size);
+    QCOMPARE(t->propertyPoints.first()->control(MouseControl::LmbVert).size, size);
+
+    const RefPtr<TemplateData> old = loaded("<template_file><version>2</version><bone_data><xpos>" + n
+                                            + "</xpos><ypos>" + n + "</ypos><bone_name>Hip</bone_name>"
+                                              "</bone_data></template_file>");
+    QVERIFY(old);
+    QCOMPARE(old->nodePoints.first()->position, expected);
 }
 
 void tst_TemplateFile::background()

@@ -1,0 +1,235 @@
+// Reading files that come from outside: only regular files, never more than
+// the limit, XML no deeper than the shared limit, pictures sized before
+// they are decoded.
+
+#include "specialfiles.h"
+#include "testsupport.h"
+
+#include <hxfilereader.h>
+#include <hximagemgr.h>
+#include <hxxmlreader.h>
+
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+#include <QtXml/QDomDocument>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray nested(int depth, const QByteArray &name = "a")
+{
+    return QByteArray("<" + name + ">").repeated(depth) + QByteArray("</" + name + ">").repeated(depth);
+}
+
+} // namespace
+
+class tst_FileReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void regularFiles_data();
+    void regularFiles();
+    void specialFiles_data();
+    void specialFiles();
+    void sizeIsNotTrusted();
+    void xmlLimits_data();
+    void xmlLimits();
+    void xmlFile();
+    void pictures_data();
+    void pictures();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void tst_FileReader::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_FileReader::regularFiles_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<QString>("reason"); // empty: read
+
+    QTest::newRow("small") << 10 << qint64(100) << false << QString();
+    QTest::newRow("empty") << 0 << qint64(100) << false << QString();
+    QTest::newRow("exactly the limit") << 100 << qint64(100) << false << QString();
+    QTest::newRow("one byte over") << 101 << qint64(100) << false << QStringLiteral("larger than 100 bytes");
+    QTest::newRow("larger than a read buffer") << 70000 << qint64(1 << 20) << false << QString();
+    QTest::newRow("over a limit in KiB") << 70000 << qint64(64 * 1024) << false << QStringLiteral("larger than 64 KiB");
+    QTest::newRow("through a link") << 10 << qint64(100) << true << QString();
+    QTest::newRow("through a link, over") << 101 << qint64(100) << true << QStringLiteral("larger than 100 bytes");
+}
+
+void tst_FileReader::regularFiles()
+{
+    QFETCH(int, size);
+    QFETCH(qint64, limit);
+    QFETCH(bool, linked);
+    QFETCH(QString, reason);
+    QByteArray content(size, '\0');
+    for (int i = 0; i < size; ++i)
+        content[i] = char('a' + i % 26);
+    QVERIFY(writeFile(path("file"), content));
+    QString name = path("file");
+    if (linked) {
+        QVERIFY(QFile::link(name, path("link")));
+        name = path("link");
+    }
+    QByteArray bytes("left over");
+    QString error("left over");
+    QCOMPARE(HxFileReader::readFile(name, limit, &bytes, &error), reason.isEmpty());
+    QCOMPARE(error, reason);
+    QCOMPARE(bytes, reason.isEmpty() ? content : QByteArray());
+}
+
+void tst_FileReader::specialFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    for (const QString &kind : KorrinTest::specialFileKinds())
+        QTest::newRow(qPrintable(kind)) << kind
+                                        << (kind == QLatin1String("folder") ? QStringLiteral("is a folder")
+                                                                            : QStringLiteral("is not a regular file"));
+    QTest::newRow("missing") << QString() << QStringLiteral("no such file");
+    QTest::newRow("dangling link") << QStringLiteral("dangling") << QStringLiteral("no such file");
+    QTest::newRow("below a file") << QStringLiteral("below a file") << QStringLiteral("no such file");
+}
+
+// A FIFO without a writer or a device would block or never end; each is
+// refused at once, with its reason.
+void tst_FileReader::specialFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QString name = path("special");
+    if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(path("nothing"), name));
+    } else if (kind == QLatin1String("below a file")) {
+        QVERIFY(writeFile(name, "x"));
+        name += QStringLiteral("/inner");
+    } else if (!kind.isEmpty()) {
+        name = KorrinTest::makeSpecialFile(m_dir->path(), QStringLiteral("special"), kind);
+        QVERIFY(!name.isEmpty());
+    }
+    QByteArray bytes;
+    QString error;
+    QVERIFY(!HxFileReader::readFile(name, 1024, &bytes, &error));
+    QCOMPARE(error, reason);
+    QVERIFY(bytes.isEmpty());
+    QCOMPARE(HxFileReader::isRegularFile(name), false);
+
+    QVERIFY(!HxFileReader::readFile(QString(), 1024, &bytes, &error));
+    QCOMPARE(error, QStringLiteral("no file given"));
+}
+
+// Files under /proc report a size of 0 and hold more: the limit is kept by
+// what is read, not by what the file system says.
+void tst_FileReader::sizeIsNotTrusted()
+{
+    const QString proc = QStringLiteral("/proc/self/maps");
+    if (!QFileInfo(proc).isFile() || QFileInfo(proc).size() != 0)
+        QSKIP("no /proc file that reports size 0");
+    QByteArray bytes;
+    QString error;
+    QVERIFY(!HxFileReader::readFile(proc, 16, &bytes, &error));
+    QCOMPARE(error, QStringLiteral("larger than 16 bytes"));
+    QVERIFY(HxFileReader::readFile(proc, 16 * 1024 * 1024, &bytes, &error));
+    QVERIFY(bytes.size() > 16);
+}
+
+void tst_FileReader::xmlLimits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason"); // empty: parsed
+
+    const QByteArray deep = "nested deeper than 256 levels or not well-formed XML";
+    QTest::newRow("deepest allowed") << nested(256) << QString();
+    QTest::newRow("one level deeper") << nested(257) << QString(deep);
+    QTest::newRow("20000 levels") << nested(20000) << QString(deep);
+    QTest::newRow("unclosed, deep") << QByteArray("<a>").repeated(50000) << QString(deep);
+    QTest::newRow("deep behind a comment") << "<!-- <x> -->" + nested(300) << QString(deep);
+    QTest::newRow("wide is fine") << "<a>" + QByteArray("<b>x</b>").repeated(20000) + "</a>" << QString();
+    QTest::newRow("deep through a document type")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]>") + nested(300) << QString(deep);
+    QTest::newRow("shallow with a document type")
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << QString();
+    QTest::newRow("UTF-16, deep") << QByteArray("\xff\xfe") + QString::fromLatin1(nested(300)).toUtf8()
+        << QString(deep);
+    QTest::newRow("no root") << QByteArray("<?xml version=\"1.0\"?>") << QStringLiteral("not well-formed XML");
+    QTest::newRow("larger than the limit")
+        << "<a>" + QByteArray(int(HxXmlReader::MaxFileSize), ' ') + "</a>" << QStringLiteral("larger than 16 MiB");
+}
+
+void tst_FileReader::xmlLimits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    QDomDocument document;
+    QString error;
+    QCOMPARE(HxXmlReader::parse(document, text, &error), reason.isEmpty());
+    QVERIFY2(error.startsWith(reason), qPrintable(error));
+    QCOMPARE(document.documentElement().isNull(), !reason.isEmpty());
+    QCOMPARE(HxXmlReader::withinDepthLimit(text), !error.startsWith(QLatin1String("nested")));
+}
+
+void tst_FileReader::xmlFile()
+{
+    QDomDocument document;
+    QString error;
+    QVERIFY(writeFile(path("good.xml"), "<a><b> </b></a>"));
+    QVERIFY(HxXmlReader::parseFile(document, path("good.xml"), &error));
+    QVERIFY(document.documentElement().firstChildElement().firstChild().isNull());
+    QVERIFY(HxXmlReader::parseFile(document, path("good.xml"), &error, HxXmlReader::KeepWhitespaceText));
+    QCOMPARE(document.documentElement().firstChildElement().text(), QStringLiteral(" "));
+
+    const QString fifo = KorrinTest::makeSpecialFile(m_dir->path(), QStringLiteral("fifo.xml"), QStringLiteral("fifo"));
+    QVERIFY(!HxXmlReader::parseFile(document, fifo, &error));
+    QCOMPARE(error, QStringLiteral("is not a regular file"));
+    QVERIFY(document.documentElement().isNull());
+}
+
+void tst_FileReader::pictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason"); // empty: decoded
+
+    QTest::newRow("ordinary") << QSize(64, 32) << QString();
+    QTest::newRow("largest side") << QSize(8192, 1) << QString();
+    QTest::newRow("too wide") << QSize(8193, 1) << QStringLiteral("8193 x 1 pixels, larger than 8192 x 8192");
+    QTest::newRow("too tall") << QSize(1, 23000) << QStringLiteral("1 x 23000 pixels, larger than 8192 x 8192");
+}
+
+// A picture is refused from its header, before it is decoded: a small file
+// can claim gigabytes of pixels.
+void tst_FileReader::pictures()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QImage made(size, QImage::Format_Mono);
+    made.fill(0);
+    QVERIFY(made.save(path("picture.png"), "PNG"));
+    QImage image;
+    QString error;
+    QCOMPARE(HxImageMgr::loadImage(path("picture.png"), &image, &error), reason.isEmpty());
+    QCOMPARE(error, reason);
+    QCOMPARE(image.isNull(), !reason.isEmpty());
+    if (reason.isEmpty())
+        QCOMPARE(image.size(), size);
+    QCOMPARE(HxImageMgr::getImageSize(path("picture.png")), size);
+}
+
+QTEST_GUILESS_MAIN(tst_FileReader)
+#include "tst_filereader.moc"
