@@ -47,4 +47,13 @@ public:
     float centreOffset[3] = {0.0f, 0.0f, 0.0f};
     float tipOffset[3] = {0.0f, 0.0f, 0.0f};
     HxNode *bone = nullptr;
+
+    // What the motor was last given, so that the refresh after every step
+    // hands the engine only what has changed. Cleared whenever the joints
+    // are attached anew.
+    bool motorReattached = false;
+    bool motorParamsSet = false;
+    float motorFMax = 0.0f;
+    float motorStopErp = 0.0f;
+    float motorStopCfm = 0.0f;
 };

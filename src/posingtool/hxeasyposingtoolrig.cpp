@@ -269,6 +269,8 @@ void HxEasyPosingTool::createJoints(int index)
 void HxEasyPosingTool::attachJointsAndPins(int index)
 {
     EpBodyData *r = bodies[index];
+    r->motorReattached = false;
+    r->motorParamsSet = false;
     for (int axis = 0; axis < 3; ++axis)
         axisLimits(r->bone, axis, r->lowerLimits[axis], r->upperLimits[axis]);
     const bool pinnedForDrag = r->pinHere || (!anyPin && index == implicitAnchor && draggedIndex > 0);
@@ -341,7 +343,15 @@ void HxEasyPosingTool::applyJointParams(int index, bool initial)
         axes[axis] = frame.multVec(HxVec3::axis(axis));
 
     if (r->motor) {
-        dJointAttach(r->motor, parent->body, r->body);
+        // Attaching puts the motor at the head of both bodies' joint lists,
+        // which orders the solver's rows. The refreshes of one drag go in the
+        // same order every step, so once every refreshed motor has been
+        // attached again the lists stay as they are: a further attach would
+        // change nothing.
+        if (initial || !r->motorReattached)
+            dJointAttach(r->motor, parent->body, r->body);
+        if (!initial)
+            r->motorReattached = true;
         const int order = r->bone->getRotationOrder().order();
         static const int lo[3] = {dParamLoStop, dParamLoStop2, dParamLoStop3};
         static const int hi[3] = {dParamHiStop, dParamHiStop2, dParamHiStop3};
@@ -350,6 +360,15 @@ void HxEasyPosingTool::applyJointParams(int index, bool initial)
             const HxVec3 &a = axes[motorAxis(order, k)];
             dJointSetAMotorAxis(r->motor, k, 2, a.x, a.y, a.z);
         }
+        // The engine only stores these; the same values again would be
+        // the same motor.
+        if (!initial && r->motorParamsSet && r->motorFMax == stiffness && r->motorStopErp == erp
+            && r->motorStopCfm == cfm)
+            return;
+        r->motorParamsSet = true;
+        r->motorFMax = stiffness;
+        r->motorStopErp = erp;
+        r->motorStopCfm = cfm;
         for (int k = 0; k < 3; ++k) {
             const int axis = motorAxis(order, k);
             dJointSetAMotorParam(r->motor, lo[k], r->lowerLimits[axis]);

@@ -433,7 +433,8 @@ void HxEasyPosingTool::dragStep(Hx3DViewport *viewport, QMouseEvent *event)
         const dReal *q = dBodyGetQuaternion(r->body);
         if (position == r->position && bodyHolds(q, h))
             continue;
-        setBodyFromBone(r->body, r->bone);
+        const dQuaternion engineQuat = {h.w, -h.x, -h.y, -h.z};
+        dBodySetQuaternion(r->body, engineQuat);
         r->position = position;
         dBodySetPosition(r->body, r->position.x, r->position.y, r->position.z);
     }
