@@ -1,5 +1,6 @@
 #include "hxappsettings.h"
 
+#include "hxfilereader.h"
 #include "hxfilewriter.h"
 
 #include <QtCore/QCoreApplication>
@@ -40,13 +41,7 @@ bool readAll(const QString &path, QByteArray &bytes, bool &exists, QString *erro
     bytes.clear();
     if (!exists)
         return true;
-    QFile file(path);
-    if (!info.isFile() || info.size() > maxSettingsFileSize || !file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot write %1: it is not a settings file that can be read").arg(path);
-        return false;
-    }
-    bytes = file.read(maxSettingsFileSize + 1);
-    if (bytes.size() > maxSettingsFileSize || file.error() != QFileDevice::NoError) {
+    if (!HxFileReader::readFile(path, maxSettingsFileSize, &bytes)) {
         *error = QStringLiteral("cannot write %1: it is not a settings file that can be read").arg(path);
         return false;
     }

@@ -18,18 +18,9 @@ QString parentOf(const QString &cleanPath)
     return slash <= 0 ? QStringLiteral("/") : cleanPath.left(slash);
 }
 
-bool isInside(const QString &path, const QString &folder)
-{
-    if (path.size() <= folder.size())
-        return false;
-    if (folder == QLatin1String("/"))
-        return path.startsWith(folder);
-    return path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/');
-}
-
 bool isInsideOrSame(const QString &path, const QString &folder)
 {
-    return path == folder || isInside(path, folder);
+    return path == folder || HxFileWriter::isInside(path, folder);
 }
 
 struct Check
@@ -61,7 +52,7 @@ bool checkPath(const QString &path, const QString &allowedFolder, bool requireFo
         return check.fail(HxFileWriter::NoPath, QStringLiteral("no file given"));
     const QString target = cleanAbsolute(path);
     const QString root = allowedFolder.isEmpty() ? parentOf(target) : cleanAbsolute(allowedFolder);
-    if (!isInside(target, root))
+    if (!HxFileWriter::isInside(target, root))
         return check.fail(HxFileWriter::OutsideFolder, QStringLiteral("it lies outside %1").arg(root));
     const QString parent = parentOf(target);
     const QString rootReal = QFileInfo(root).canonicalFilePath();
@@ -94,7 +85,7 @@ bool checkPath(const QString &path, const QString &allowedFolder, bool requireFo
         const QString linked = info.canonicalFilePath();
         if (linked.isEmpty())
             return check.fail(HxFileWriter::NotRegularFile, QStringLiteral("it is a link that leads to no file"));
-        if (!isInside(linked, rootReal))
+        if (!HxFileWriter::isInside(linked, rootReal))
             return check.fail(HxFileWriter::OutsideFolder, QStringLiteral("it is a link to a file outside %1").arg(root));
         if (!QFileInfo(linked).isFile())
             return check.fail(HxFileWriter::NotRegularFile, QStringLiteral("it is not a regular file"));
@@ -296,4 +287,13 @@ bool HxFileWriter::writeFile(const QString &path, const QByteArray &data, QStrin
     if (error)
         *error = writer.errorString();
     return ok;
+}
+
+bool HxFileWriter::isInside(const QString &path, const QString &folder)
+{
+    if (path.size() <= folder.size())
+        return false;
+    if (folder == QLatin1String("/"))
+        return path.startsWith(folder);
+    return path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/');
 }

@@ -70,6 +70,9 @@ public:
     // Makes the folder (and the folders above it, up to and including
     // allowedFolder) under the same rules; false, with error, when it cannot.
     static bool makeFolder(const QString &folder, const QString &allowedFolder, QString *error = nullptr);
+    // Whether the clean, absolute path lies below folder (the folder itself
+    // is not below itself).
+    static bool isInside(const QString &path, const QString &folder);
     // One complete write of data to path.
     static bool writeFile(const QString &path, const QByteArray &data, QString *error = nullptr,
                           const QString &allowedFolder = QString());

@@ -167,6 +167,8 @@ private:
     void afterPinChanges(Hx3DViewport *viewport);
     void reportStepError();
     void recoverFromFailedStep();
+    // Stops and drops the replay timer of a drag.
+    void stopReplayTimer();
     // Ends, on the manager that saw them open, exactly the manipulations the
     // drag opened.
     void closeManipulations();

@@ -532,13 +532,7 @@ void HxEasyPosingTool::endDrag(Hx3DViewport *viewport, QMouseEvent *event)
     leftDown = false;
     m_dragViewport = nullptr;
     if (dragging) {
-        if (transTimer) {
-            transTimer->stop();
-            delete transTimer;
-            transTimer = nullptr;
-        }
-        timerViewport = nullptr;
-        inTimer = false;
+        stopReplayTimer();
         if (HxNode *node = m_manipNode.data()) {
             if (!firstMovePending)
                 node->finishEdit();
@@ -563,7 +557,7 @@ void HxEasyPosingTool::endDrag(Hx3DViewport *viewport, QMouseEvent *event)
     }
 }
 
-void HxEasyPosingTool::cancelDrag()
+void HxEasyPosingTool::stopReplayTimer()
 {
     if (transTimer) {
         transTimer->stop();
@@ -572,6 +566,11 @@ void HxEasyPosingTool::cancelDrag()
     }
     timerViewport = nullptr;
     inTimer = false;
+}
+
+void HxEasyPosingTool::cancelDrag()
+{
+    stopReplayTimer();
     if (HxNode *node = m_manipNode.data()) {
         if (!firstMovePending)
             node->cancelEdit();

@@ -16,7 +16,6 @@
 #include <hxstyle.h>
 
 #include <QtCore/QFileInfo>
-#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionButton>
 

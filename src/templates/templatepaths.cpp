@@ -4,6 +4,7 @@
 
 #include <hxapp.h>
 #include <hxfileio.h>
+#include <hxfilewriter.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -49,11 +50,7 @@ QString cleanAbsolutePath(const QString &path)
 
 bool isPathInside(const QString &path, const QString &folder)
 {
-    if (path.isEmpty() || folder.isEmpty() || path.size() <= folder.size())
-        return false;
-    if (folder == QLatin1String("/"))
-        return path.startsWith(folder);
-    return path.startsWith(folder) && path.at(folder.size()) == QLatin1Char('/');
+    return !path.isEmpty() && !folder.isEmpty() && HxFileWriter::isInside(path, folder);
 }
 
 QString resolveStoredPath(const QString &folder, const QString &text)

@@ -1,6 +1,7 @@
 // The host program where nobody watches it: without a display, in runs that
 // end by themselves, on a full disk and with targets that are no files.
 #include "filesizelimit.h"
+#include "specialfiles.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
@@ -9,7 +10,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -305,16 +305,13 @@ void tst_Headless::specialTargetsAreRefused()
     QFETCH(QString, option);
     QFETCH(QString, kind);
     QString target;
-    if (kind == QLatin1String("fifo")) {
-        target = path(QStringLiteral("pipe.hxscene"));
-        QFile::remove(target);
-        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-    } else if (kind == QLatin1String("device")) {
+    if (kind == QLatin1String("fifo"))
+        target = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("pipe.hxscene"), kind);
+    else if (kind == QLatin1String("device"))
         target = QStringLiteral("/dev/null");
-    } else {
-        target = path(QStringLiteral("folder.hxscene"));
-        QVERIFY(QDir().mkpath(target));
-    }
+    else
+        target = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("folder.hxscene"), kind);
+    QVERIFY(!target.isEmpty());
     const Run r = run({option, target}, true, -1, 30000);
     QVERIFY2(r.exitCode > 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
     const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));

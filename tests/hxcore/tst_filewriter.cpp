@@ -137,6 +137,8 @@ void tst_FileWriter::refusedTargets_data()
     QTest::newRow("link to a file elsewhere") << "outlink" << "" << int(HxFileWriter::OutsideFolder);
     QTest::newRow("link that leads nowhere") << "deadlink" << "" << int(HxFileWriter::NotRegularFile);
     QTest::newRow("climbs out by name") << "../outside/file" << "." << int(HxFileWriter::OutsideFolder);
+    // A folder whose name merely starts with the allowed folder's name.
+    QTest::newRow("sibling sharing the name's start") << "dirx/file" << "dir" << int(HxFileWriter::OutsideFolder);
     QTest::newRow("folder link out") << "sets/file" << "." << int(HxFileWriter::OutsideFolder);
     QTest::newRow("missing folder below a folder link out") << "sets/new/file" << "." << int(HxFileWriter::OutsideFolder);
     QTest::newRow("no path") << "" << "" << int(HxFileWriter::NoPath);
@@ -151,6 +153,7 @@ void tst_FileWriter::refusedTargets()
     const QString base = path(QStringLiteral("base"));
     const QString outside = path(QStringLiteral("outside"));
     QVERIFY(QDir().mkpath(base + QStringLiteral("/dir")));
+    QVERIFY(QDir().mkpath(base + QStringLiteral("/dirx")));
     QVERIFY(QDir().mkpath(outside));
     QVERIFY(writePlain(outside + QStringLiteral("/file"), "outside"));
     QCOMPARE(::mkfifo(QFile::encodeName(base + QStringLiteral("/fifo")).constData(), 0600), 0);

@@ -3,8 +3,6 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-class QTemporaryDir;
-
 namespace KorrinTest {
 
 // Things that are not regular files, made under a folder with the given file

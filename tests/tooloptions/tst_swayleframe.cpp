@@ -60,6 +60,22 @@ void paint(HxSwayleFrame &frame)
     frame.grab();
 }
 
+// The combo and the tool member of one of the three choice options, by its
+// settings key.
+QComboBox *optionCombo(HxSwayleFrame &frame, const QString &key)
+{
+    if (key == QLatin1String("DragPosition"))
+        return frame.dragPositionCombo();
+    return key == QLatin1String("PinPosition") ? frame.pinPositionCombo() : frame.gizmoCombo();
+}
+
+int optionValue(const HxEasyPosingTool *tool, const QString &key)
+{
+    if (key == QLatin1String("DragPosition"))
+        return tool->dragPosition;
+    return key == QLatin1String("PinPosition") ? tool->pinPosition : tool->gizmoMode;
+}
+
 } // namespace
 
 class tst_SwayleFrame : public QObject
@@ -193,16 +209,8 @@ void tst_SwayleFrame::comboChoiceIsStoredOnceAndRestored()
     QFETCH(QString, key);
     QFETCH(int, value);
     QFETCH(bool, storesAgain);
-    auto comboOf = [&](HxSwayleFrame &frame) {
-        return key == QLatin1String("DragPosition") ? frame.dragPositionCombo()
-               : key == QLatin1String("PinPosition") ? frame.pinPositionCombo()
-                                                     : frame.gizmoCombo();
-    };
-    auto toolValue = [&](HxEasyPosingTool *tool) {
-        return key == QLatin1String("DragPosition") ? tool->dragPosition
-               : key == QLatin1String("PinPosition") ? tool->pinPosition
-                                                     : tool->gizmoMode;
-    };
+    auto comboOf = [&](HxSwayleFrame &frame) { return optionCombo(frame, key); };
+    auto toolValue = [&](HxEasyPosingTool *tool) { return optionValue(tool, key); };
     {
         HxSwayleFrame frame(nullptr, m_tool);
         QVERIFY(!stored(key).isValid());
@@ -248,16 +256,8 @@ void tst_SwayleFrame::optionsAreClampedWhereSetAndRead()
     QFETCH(int, value);
     QFETCH(int, clamped);
     QFETCH(int, comboIndex);
-    auto comboOf = [&](HxSwayleFrame &frame) {
-        return key == QLatin1String("DragPosition") ? frame.dragPositionCombo()
-               : key == QLatin1String("PinPosition") ? frame.pinPositionCombo()
-                                                     : frame.gizmoCombo();
-    };
-    auto toolValue = [&](HxEasyPosingTool *tool) {
-        return key == QLatin1String("DragPosition") ? tool->dragPosition
-               : key == QLatin1String("PinPosition") ? tool->pinPosition
-                                                     : tool->gizmoMode;
-    };
+    auto comboOf = [&](HxSwayleFrame &frame) { return optionCombo(frame, key); };
+    auto toolValue = [&](HxEasyPosingTool *tool) { return optionValue(tool, key); };
     {
         // Set through the script surface.
         HxSwayleFrame frame(nullptr, m_tool);
