@@ -346,8 +346,9 @@ void TestMultiControlDlg::opensReadable_data()
     QTest::newRow("many members") << 30 << 8;
 }
 
-// The dialog as exec() opens it shows its member rows, up to a screenful,
-// and every header and cell text whole, the widest ones included.
+// The dialog as exec() opens it shows its member rows, up to eight before
+// the list scrolls, and every header and cell text whole, the widest ones
+// included.
 void TestMultiControlDlg::opensReadable()
 {
     QFETCH(int, members);
