@@ -25,6 +25,8 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
@@ -33,6 +35,9 @@ namespace {
 
 // The size shown for a member whose size is not set.
 const int unsetSizeShown = 400;
+
+// Groups rarely hold more members than this; a longer list scrolls.
+const int membersInView = 8;
 
 enum Column { NodeColumn = 0, KeyColumn = 1, DirectionColumn = 2, SizeColumn = 3 };
 
@@ -49,6 +54,28 @@ QTreeWidgetItem *editedRow(const QTreeWidget *tree)
 {
     const QList<QTreeWidgetItem *> selected = tree->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// Makes the member list at least as large as its rows, up to membersInView
+// of them, and every column's texts, header included, need: left to the
+// view's default size hint it opens a few rows high and narrower than its
+// columns, which then hide behind a horizontal scroll.
+void fitTreeToRows(QTreeWidget *tree)
+{
+    QHeaderView *header = tree->header();
+    int width = 0;
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        // The header's text counts too: the view takes the larger width.
+        tree->resizeColumnToContents(column);
+        width += tree->columnWidth(column);
+    }
+    const int rows = tree->topLevelItemCount();
+    const int rowHeight = rows > 0 ? tree->sizeHintForRow(0) : tree->fontMetrics().height();
+    const int frame = 2 * tree->frameWidth();
+    if (rows > membersInView)
+        width += tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree->verticalScrollBar());
+    const int height = header->sizeHint().height() + qBound(1, rows, membersInView) * rowHeight;
+    tree->setMinimumSize(width + frame, height + frame);
 }
 
 } // namespace
@@ -158,8 +185,12 @@ HxKorrinMultiControlDlg::HxKorrinMultiControlDlg(NodeGroupPntData *point, int co
             [this](int index) { handleDirectionIndexChanged(d->directionCombo->itemText(index)); });
     connect(d->sizeSlider, &HxIntSlider::valueChanged, this, &HxKorrinMultiControlDlg::handleSizeValueChanged);
 
+    fitTreeToRows(d->memberTree);
     form.alignCaptions();
     setMinimumSize(QSize(300, 100).expandedTo(minimumSizeHint()));
+    // The dialog opens at its size hint, which holds the member rows, and
+    // never gets shorter than that.
+    resize(sizeHint().expandedTo(minimumSize()));
     setMinimumHeight(height());
     updateOptions();
 }

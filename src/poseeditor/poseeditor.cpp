@@ -402,6 +402,10 @@ void HxKorrinEditorWidget::setFigure(HxSkeleton *skeleton)
         else
             Q_EMIT nodeSelectionChanged(nullptr, nullptr);
         updateTemplateSetSelector(getEditMode(), false);
+        // The pane announces no template when the figure's resolves to the
+        // one on show (a figure without a set of its own keeps the default
+        // set's), so the template list is filled here as well.
+        updateTemplateSelector(getEditMode(), false);
     }
     d->refreshSuppressed = false;
 }

@@ -91,7 +91,13 @@ bool TemplateIOBase::loadDocument(const QString &path, QString *error)
     const int zero = plain.indexOf('\0');
     if (zero >= 0)
         plain.truncate(zero);
-    return HxXmlReader::parse(document, QString::fromUtf8(plain), error);
+    if (HxXmlReader::parse(document, QString::fromUtf8(plain), error))
+        return true;
+    // Under another key, or damaged, the deciphered bytes are noise: what the
+    // parser says of them would only mislead.
+    if (error)
+        *error = QStringLiteral("cannot be deciphered with the configured data-file key, or is damaged");
+    return false;
 }
 
 int TemplateIOBase::saveDocument(QString path, bool encrypt, const QString &within)

@@ -58,8 +58,9 @@ public:
 
     // Reads the file into the document. False, with the reason in error,
     // when it cannot be read (not a regular file, larger than the XML limit,
-    // not deciphered: the document keeps what it held) or does not parse
-    // (deeper than the XML limit, not well-formed: the document is empty).
+    // no data-file key: the document keeps what it held) or does not parse
+    // (deeper than the XML limit, not well-formed, for an enciphered file not
+    // deciphered to XML under the configured key: the document is empty).
     bool loadDocument(const QString &path, QString *error = nullptr);
     // Writes the document to path with the extension "qpe" when encrypt is
     // true and "qpf" otherwise, after confirmOverwrite. The file is replaced

@@ -26,6 +26,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtTest/QtTest>
+#include <QtWidgets/QComboBox>
 
 class tst_DemoFigure : public QObject
 {
@@ -38,6 +39,7 @@ private slots:
     void posesEveryBoundNodePoint();
     void dragsTurnBonesTheWayThePictureShows_data();
     void dragsTurnBonesTheWayThePictureShows();
+    void legacyFigureListsDefaultSet();
 
 private:
     HxApp *m_app = nullptr;
@@ -198,6 +200,47 @@ void tst_DemoFigure::dragsTurnBonesTheWayThePictureShows()
     QVERIFY(moved.length() > 0.5f);
     const float along = moved.dot(direction) / moved.length();
     QVERIFY2(along > 0.6f, qPrintable(QStringLiteral("(%1, %2, %3)").arg(moved.x).arg(moved.y).arg(moved.z)));
+}
+
+// The legacy demo figure has no set of its own and keeps the template the
+// pane starts on, the default set's: its template list must be filled all
+// the same, with that template current. Only a pane that has followed no
+// figure before shows this, so the test makes its own.
+void tst_DemoFigure::legacyFigureListsDefaultSet()
+{
+    delete m_pane;
+    m_pane = new HxKorrinPane;
+    m_pane->resize(420, 900);
+    m_pane->show();
+    settle();
+    QString error;
+    HxSkeleton *legacy = HxFigureFile::load(KorrinTest::dataDir() + "/content/Figures/Legacy/legacy.hxfig", &error);
+    QVERIFY2(legacy, qPrintable(error));
+    m_scene->addNode(legacy);
+    m_scene->selectNode(legacy, true);
+    settle();
+    QCOMPARE(m_pane->getSelectedSkeleton(), legacy);
+    QVERIFY(m_pane->getTemplateSetBaseAbsoluteFilePath().isEmpty());
+
+    const QString set = m_pane->getDefaultTemplateSetName();
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), set);
+    HxKorrinEditorWidget *page = m_pane->getEditorWidget();
+    auto *sets = page->findChild<QComboBox *>("KorrinTemplateSetCmb");
+    QCOMPARE(sets->currentText(), QStringLiteral("Default (%1)").arg(set));
+
+    const TemplateData *shown = page->getSelectorWidget()->getTemplate();
+    QVERIFY(shown);
+    const QStringList labels = m_pane->getDefaultTemplateSetLabels();
+    QVERIFY(labels.contains(shown->label));
+    auto *templates = page->findChild<QComboBox *>("KorrinTemplateCmb");
+    QStringList listed;
+    for (int i = 0; i < templates->count(); ++i)
+        listed << templates->itemText(i);
+    QCOMPARE(listed, labels);
+    QCOMPARE(templates->currentText(), shown->label);
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), shown->label);
+    m_scene->selectNode(m_figure, true);
+    settle();
 }
 
 QTEST_MAIN(tst_DemoFigure)

@@ -10,8 +10,10 @@
 #include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "stiffness/epdynamicsdata.h"
+#include "templates/datafilecipher.h"
 #include "templates/templatekeys.h"
 #include "templates/templatesuitedata.h"
+#include "warningcollector.h"
 
 #include <hxactionmenu.h>
 #include <hxguidepage.h>
@@ -68,6 +70,8 @@ private slots:
     void selectionPicksItsPoint();
     void baseSetFile_data();
     void baseSetFile();
+    void encipheredBaseSet_data();
+    void encipheredBaseSet();
     void addOnSetFiles();
     void unsafeSetPaths_data();
     void unsafeSetPaths();
@@ -112,6 +116,7 @@ void tst_Pane::init()
 
 void tst_Pane::cleanup()
 {
+    qunsetenv(DataFileKey::environmentVariable().toLatin1().constData());
     delete m_pane;
     m_pane = nullptr;
     delete m_scene;
@@ -442,6 +447,68 @@ void tst_Pane::baseSetFile()
     const QString absolute = found ? m_fixture->contentFolder() + relative : QString();
     QCOMPARE(m_pane->getTemplateSetBaseAbsoluteFilePath(), absolute);
     QCOMPARE(bool(m_pane->getTemplateSuite()->findTemplateSet("Atlas")), merged);
+}
+
+void tst_Pane::encipheredBaseSet_data()
+{
+    QTest::addColumn<bool>("rightKey");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("the key it was written with") << true << "Atlas" << QStringList({"Front", "Body"});
+    QTest::newRow("another key") << false << "Default" << QStringList({"Body", "Hands"});
+}
+
+// A figure's enciphered base set that the configured key does not open: one
+// warning says so, and the figure falls back to the default set, whose
+// template on show stands current in a template list of that set's templates.
+void tst_Pane::encipheredBaseSet()
+{
+    QFETCH(bool, rightKey);
+    QFETCH(QString, set);
+    QFETCH(QStringList, labels);
+    const QString plain = m_fixture->atlasToolsFolder() + "/Templates.qpf";
+    const QString enciphered = m_fixture->atlasToolsFolder() + "/Templates.qpe";
+    QFile plainFile(plain);
+    QVERIFY(plainFile.open(QIODevice::ReadOnly));
+    const QByteArray text = plainFile.readAll();
+    plainFile.close();
+    QVERIFY(QFile::remove(plain));
+    const QByteArray written = QByteArray::fromHex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+    QVERIFY(writeFile(enciphered, encryptData(text, written)));
+    const QByteArray configured = rightKey ? written : QByteArray(32, '\x5a');
+    qputenv(DataFileKey::environmentVariable().toLatin1().constData(), configured.toHex());
+
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    QStringList warnings;
+    {
+        KorrinTest::WarningCollector collector;
+        m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+        settle();
+        warnings = collector.warnings();
+    }
+    QCOMPARE(m_pane->getTemplateSetBaseAbsoluteFilePath(), enciphered);
+    if (rightKey) {
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    } else {
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().endsWith(QStringLiteral("cannot read the template set %1: cannot be deciphered "
+                                                          "with the configured data-file key, or is damaged")
+                                               .arg(enciphered)),
+                 qPrintable(warnings.first()));
+    }
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), set);
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Body"));
+    HxKorrinEditorWidget *page = m_pane->getEditorWidget();
+    QCOMPARE(page->getSelectorWidget()->getTemplate()->label, QStringLiteral("Body"));
+    auto *templates = page->findChild<QComboBox *>("KorrinTemplateCmb");
+    QStringList listed;
+    for (int i = 0; i < templates->count(); ++i)
+        listed << templates->itemText(i);
+    QCOMPARE(listed, labels);
+    QCOMPARE(templates->currentText(), QStringLiteral("Body"));
+    QCOMPARE(page->findChild<QComboBox *>("KorrinTemplateSetCmb")->currentText(), QStringLiteral("Base (%1)").arg(set));
 }
 
 void tst_Pane::addOnSetFiles()

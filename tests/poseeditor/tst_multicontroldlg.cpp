@@ -22,7 +22,10 @@
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 
 namespace {
@@ -88,6 +91,8 @@ private Q_SLOTS:
     void getItemRange();
     void editControl();
     void cancelled();
+    void opensReadable_data();
+    void opensReadable();
 
 private:
     RefPtr<NodeGroupPntData> makeGroup();
@@ -329,6 +334,80 @@ void TestMultiControlDlg::cancelled()
     QCOMPARE(point->controlLabels[1], QStringLiteral("Bend"));
     QVERIFY(point->members.at(1)->control(MouseControl::LmbVert).propertyName.isEmpty());
     QCOMPARE(point->members.at(1)->control(MouseControl::LmbVert).size, -1);
+}
+
+void TestMultiControlDlg::opensReadable_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::addColumn<int>("shown"); // rows wholly in view without scrolling
+    QTest::newRow("one member") << 1 << 1;
+    QTest::newRow("three members") << 3 << 3;
+    QTest::newRow("eight members") << 8 << 8;
+    QTest::newRow("many members") << 30 << 8;
+}
+
+// The dialog as exec() opens it shows its member rows, up to eight before
+// the list scrolls, and every header and cell text whole, the widest ones
+// included.
+void TestMultiControlDlg::opensReadable()
+{
+    QFETCH(int, members);
+    QFETCH(int, shown);
+    RefPtr<NodeGroupPntData> point(new NodeGroupPntData(QPoint(1, 1)));
+    point->label = QStringLiteral("Spine");
+    point->controlLabels[1] = QStringLiteral("Bend");
+    const QStringList bones{"Head", "Chest", "lHand", "rHand", "Hip"};
+    for (int i = 0; i < members; ++i) {
+        RefPtr<NodeBaseData> member(new NodeBaseData);
+        member->nodeName = i == 0 ? QStringLiteral("A member with a rather long node name") : bones.at(i % 5);
+        member->node = m_figure->findBoneByLabel(member->nodeName);
+        NodeControl &c = member->control(MouseControl::LmbVert);
+        c.propertyName = i % 2 ? QStringLiteral("secondScale") : QStringLiteral("xRot");
+        c.positive = i % 3 != 0;
+        c.size = i % 2 ? 12345 : -1;
+        point->members.append(member);
+    }
+    // What the open dialog shows, gathered there and judged after it closed.
+    QStringList faults;
+    bool opened = false;
+    m_responder->rejectDialog([&](QDialog *dialog) {
+        opened = true;
+        QTreeWidget *t = tree(dialog);
+        const QRect view = t->viewport()->rect();
+        for (int row = 0; row < qMin(shown, t->topLevelItemCount()); ++row) {
+            const QRect r = t->visualItemRect(t->topLevelItem(row));
+            if (r.top() < view.top() || r.bottom() > view.bottom())
+                faults << QStringLiteral("row %1 at %2..%3 in a view %4 high").arg(row).arg(r.top()).arg(r.bottom())
+                              .arg(view.height());
+        }
+        if (members > shown && t->verticalScrollBar()->maximum() <= 0)
+            faults << QStringLiteral("%1 rows and no scrolling").arg(members);
+        // Every column lies in view, none behind a horizontal scroll.
+        QHeaderView *header = t->header();
+        if (header->length() > view.width())
+            faults << QStringLiteral("columns %1 wide in a view %2 wide").arg(header->length()).arg(view.width());
+
+        const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const QFontMetrics headerMetrics(header->font());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString text = t->headerItem()->text(c);
+            if (headerMetrics.horizontalAdvance(text) + 2 * headerMargin > header->sectionSize(c))
+                faults << QStringLiteral("header \"%1\" in %2 pixels").arg(text).arg(header->sectionSize(c));
+        }
+        // The item views' own text margin on either side of a cell's text.
+        const int textMargin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+        const QFontMetrics cellMetrics(t->font());
+        for (int row = 0; row < t->topLevelItemCount(); ++row) {
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const QString text = t->topLevelItem(row)->text(c);
+                if (cellMetrics.horizontalAdvance(text) + 2 * textMargin > t->columnWidth(c))
+                    faults << QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(t->columnWidth(c));
+            }
+        }
+    });
+    QVERIFY(!point->editControl(MouseControl::LmbVert, m_figure));
+    QVERIFY(opened);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMultiControlDlg)

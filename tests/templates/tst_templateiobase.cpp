@@ -49,6 +49,8 @@ private slots:
     void nestingInMarkup_data();
     void nestingInMarkup();
     void loadWithoutKey();
+    void undecipherable_data();
+    void undecipherable();
     void savedForm();
     void saveExtension_data();
     void saveExtension();
@@ -222,6 +224,37 @@ void tst_TemplateIOBase::loadWithoutKey()
     QVERIFY(TemplateTest::writeFile(path("a.qpf"), "<root/>"));
     QVERIFY(io.loadDocument(path("a.qpf")));
     QCOMPARE(log.messages.size(), 1);
+}
+
+void tst_TemplateIOBase::undecipherable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray text = "<template_suite><version>2</version></template_suite>";
+    const QString undeciphered = QStringLiteral("cannot be deciphered with the configured data-file key, or is damaged");
+    QTest::newRow("another key") << "s.qpe" << encryptData(text, TemplateTest::randomKey()) << undeciphered;
+    QTest::newRow("plain text, enciphered name") << "s.qpe" << text << undeciphered;
+    QByteArray damaged = encryptData(text, m_key);
+    damaged[3] = char(damaged[3] ^ 0x10);
+    QTest::newRow("a damaged block") << "s.qpe" << damaged << undeciphered;
+    // A plain file keeps the parser's own account.
+    QTest::newRow("plain, not well-formed") << "s.qpf" << QByteArray("<template_suite>") << "not well-formed XML";
+}
+
+// After deciphering, a text that does not parse is told as a key or damage
+// problem, not as the parser's complaint about noise.
+void tst_TemplateIOBase::undecipherable()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(TemplateTest::writeFile(path(name), bytes));
+    Io io;
+    QString error;
+    QVERIFY(!io.loadDocument(path(name), &error));
+    QVERIFY2(error.startsWith(reason), qPrintable(error));
+    QVERIFY(io.document.isNull());
 }
 
 void tst_TemplateIOBase::savedForm()
