@@ -20,6 +20,13 @@ indent per level, no declaration), so saving a set back into its own folder
 gives the same bytes. Points sit on the figure's joints as the pictures show
 them; node names are the template names that the plug-in's bone alias table
 matches to the figure's bone labels.
+
+Every control moves its part the way the mouse goes where the motion lies in
+the picture (a sideways drag moves it sideways on the picture the same way, a
+drag up moves it up), in the channel sense of docs/architecture.md ("Rotation
+conventions"). Turns toward or away from the viewer and turns of a bone about
+itself mirror between the figure's sides: each point on the left has the
+controls of its twin on the right, mirrored (see mirrored()).
 """
 
 import json
@@ -231,6 +238,24 @@ def controls(mapping):
     return out
 
 
+def mirrored(mapping):
+    """The controls of a point on the figure's left from those of its twin on
+    the right: the same channels, each direction chosen so that the mirrored
+    drag gives the mirrored motion. A mirror across the figure's middle turns
+    a horizontal drag (controls 1 and 3) the other way and reverses turns
+    about Y and Z; turns about X and vertical drags stay as they are."""
+    out = {}
+    for m, (name, positive, size) in mapping.items():
+        flip = (m in (1, 3)) != (name in ("yRot", "zRot"))
+        out[m] = (name, positive != flip, size)
+    return out
+
+
+def sided(side, mapping):
+    """mapping as the figure's right side has it, for the side given."""
+    return mirrored(mapping) if side == "l" else dict(mapping)
+
+
 def template_point(xy, target, label=""):
     children = position(xy)
     if label:
@@ -323,12 +348,14 @@ def body_points(bones, with_properties):
     view = body_view()
     at = lambda name, t=0.5: view.point(mid(bones[name]["origin"], bones[name]["end"], t))
     nodes = [
-        node_point(at("head"), "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", True, 300)}),
-        node_point(at("neck"), "Neck", {1: ("yRot", False, 400), 2: ("xRot", False, 400), 3: ("zRot", True, 400)}),
+        # A positive Z turn tips an upright bone toward the figure's right,
+        # the picture's left: the tilt (control 3) runs against Z.
+        node_point(at("head"), "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", False, 300)}),
+        node_point(at("neck"), "Neck", {1: ("yRot", False, 400), 2: ("xRot", False, 400), 3: ("zRot", False, 400)}),
         node_point(at("chest", 0.6), "Chest", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
-                                               3: ("zRot", True, 400)}),
+                                               3: ("zRot", False, 400)}),
         node_point(at("abdomen"), "Abdomen", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
-                                              3: ("zRot", True, 400)}),
+                                              3: ("zRot", False, 400)}),
         node_point(at("hip", 0.2), "Hip", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("xTran", True, 800),
                                            4: ("yTran", False, 800)}),
         node_point((view.point(bones["hip"]["origin"])[0], BODY_SIZE[1] - 24), "Figure",
@@ -336,32 +363,35 @@ def body_points(bones, with_properties):
                    label="Whole figure"),
     ]
     for side in "lr":
-        # The figure's left is on the right of a front view; its channels
-        # mirror the right side's.
-        sign = side == "l"
+        # The figure's left is on the right of a front view. The controls are
+        # those of the figure's right side, mirrored for its left: parts move
+        # with the mouse on the picture, and a drag toward the middle swings
+        # an arm forward (the elbow bends only that way).
         nodes += [
             node_point(at(side + "Collar", 0.6), side + "Collar",
-                       {1: ("yRot", not sign, 300), 2: ("zRot", not sign, 300)}),
+                       sided(side, {1: ("yRot", True, 300), 2: ("zRot", True, 300)})),
             node_point(at(side + "Shldr"), side + "Shldr",
-                       {1: ("yRot", not sign, 300), 2: ("zRot", not sign, 250), 3: ("xRot", not sign, 300)}),
+                       sided(side, {1: ("yRot", True, 300), 2: ("zRot", True, 250), 3: ("xRot", True, 300)})),
             node_point(at(side + "ForeArm"), side + "ForeArm",
-                       {1: ("yRot", sign, 250), 3: ("xRot", not sign, 300)}),
+                       sided(side, {1: ("yRot", True, 250), 3: ("xRot", True, 300)})),
             node_point(at(side + "Hand", 0.3), side + "Hand",
-                       {1: ("yRot", not sign, 200), 2: ("zRot", not sign, 200), 3: ("xRot", not sign, 250)}),
+                       sided(side, {1: ("yRot", True, 200), 2: ("zRot", True, 200), 3: ("xRot", True, 250)})),
             node_point(at(side + "Thigh"), side + "Thigh",
-                       {1: ("zRot", not sign, 300), 2: ("xRot", True, 300), 3: ("yRot", not sign, 300)}),
-            node_point(at(side + "Shin"), side + "Shin", {2: ("xRot", False, 300)}),
+                       sided(side, {1: ("zRot", True, 300), 2: ("xRot", True, 300), 3: ("yRot", True, 300)})),
+            node_point(at(side + "Shin"), side + "Shin", sided(side, {2: ("xRot", False, 300)})),
+            # The foot points at the viewer: a positive X turn lowers its toes
+            # and its roll (Z) tips its top toward the picture's left.
             node_point(at(side + "Foot", 0.3), side + "Foot",
-                       {1: ("yRot", not sign, 250), 2: ("xRot", False, 250), 3: ("zRot", not sign, 250)}),
+                       sided(side, {1: ("yRot", True, 250), 2: ("xRot", True, 250), 3: ("zRot", False, 250)})),
         ]
     groups = [
         group_point((view.point(bones["abdomen"]["origin"])[0] + 70, view.point(bones["chest"]["origin"])[1]),
                     "Spine", {1: "Twist", 2: "Bend", 3: "Side-Side"},
-                    [("Abdomen", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", True, 500)}),
-                     ("Chest", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", True, 500)})]),
+                    [("Abdomen", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", False, 500)}),
+                     ("Chest", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", False, 500)})]),
         group_point((view.point(bones["lThigh"]["end"])[0] + 60, view.point(bones["lThigh"]["end"])[1]),
                     "Both legs", {2: "Swing"},
-                    [("lThigh", {2: ("xRot", True, 300)}), ("rThigh", {2: ("xRot", True, 300)})]),
+                    [(side + "Thigh", sided(side, {2: ("xRot", True, 300)})) for side in "lr"]),
     ]
     tpl = []
     props = []
@@ -421,24 +451,36 @@ def hand_points(bones):
         view = hand_view(side)
         sign = side == "l"
         at = lambda name, t=0.5: view.point(mid(bones[name]["origin"], bones[name]["end"], t))
+        # Seen from above, a turn about Y swings the hand and the fingers
+        # across the picture, up and down as they lie, so the vertical drag
+        # does it; bending and curling tip them toward or away from the
+        # viewer and take the horizontal drag, toward the wrist to curl.
+        # The thumbs point down the picture and keep the other way round.
+        # As on the body: the right hand's controls, mirrored for the left.
         nodes.append(node_point(at(side + "Hand", 0.2), side + "Hand",
-                                {1: ("yRot", not sign, 200), 2: ("zRot", not sign, 200), 3: ("xRot", not sign, 250)}))
+                                sided(side, {1: ("zRot", True, 200), 2: ("yRot", True, 200), 3: ("xRot", True, 250)})))
         for finger in ("Thumb", "Index"):
             for joint in ("1", "2", "3"):
                 name = side + finger + joint
-                nodes.append(node_point(at(name), name, {2: ("zRot", not sign, 150), 1: ("yRot", not sign, 150)}
-                                        if joint == "1" else {2: ("zRot", not sign, 150)}))
+                if finger == "Thumb":
+                    mapping = {1: ("yRot", True, 150), 2: ("zRot", True, 150)} if joint == "1" else \
+                        {2: ("zRot", True, 150)}
+                else:
+                    mapping = {1: ("zRot", True, 150), 2: ("yRot", True, 150)} if joint == "1" else \
+                        {1: ("zRot", True, 150)}
+                nodes.append(node_point(at(name), name, sided(side, mapping)))
         members = []
         for finger in ("Index", "Mid", "Ring", "Pinky"):
             for joint in ("1", "2", "3"):
-                mapping = {2: ("zRot", not sign, 200)}
+                mapping = {1: ("zRot", True, 200)}
                 if joint == "1":
-                    # Spreading opens the outer fingers away from the middle.
-                    mapping[1] = ("yRot", sign == (finger in ("Ring", "Pinky")), 250)
-                members.append((side + finger + joint, mapping))
+                    # Spreading opens the outer fingers away from the middle:
+                    # a drag toward the thumbs takes the index with it.
+                    mapping[2] = ("yRot", finger not in ("Ring", "Pinky"), 250)
+                members.append((side + finger + joint, sided(side, mapping)))
         knuckles = view.point(bones[side + "Mid1"]["origin"])
         groups.append(group_point((knuckles[0], knuckles[1] - 70), ("Left" if sign else "Right") + " fingers",
-                                  {1: "Spread", 2: "Curl"}, members))
+                                  {1: "Curl", 2: "Spread"}, members))
     tpl = [template_point((HANDS_SIZE[0] // 2, 30), "Body", label="Back to the body")]
     return tpl, nodes, groups, []
 
@@ -476,16 +518,19 @@ def face_points(bones):
     neck = view.point((0, 149))
     jaw = view.point((0, 156.5))
     nodes = [
-        node_point(head, "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", True, 300)}),
+        node_point(head, "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", False, 300)}),
         node_point(neck, "Neck", {1: ("yRot", False, 400), 2: ("xRot", False, 400)}),
         node_point(jaw, "Lower Jaw", {2: ("xRot", True, 200)}, label="Jaw"),
     ]
+    # The eyes look at the viewer: positive Y turns the pupils toward the
+    # picture's right, positive X down, so both follow the drag.
     for side in "lr":
         nodes.append(node_point(view.point(bones[side + "Eye"]["origin"]), side + "Eye",
-                                {1: ("yRot", False, 200), 2: ("xRot", True, 200)}))
+                                sided(side, {1: ("yRot", True, 200), 2: ("xRot", True, 200)})))
     groups = [group_point((FACE_SIZE[0] // 2, view.point(bones["lEye"]["origin"])[1] - 45), "Both eyes",
                           {1: "Look left-right", 2: "Look up-down"},
-                          [(side + "Eye", {1: ("yRot", False, 200), 2: ("xRot", True, 200)}) for side in "lr"])]
+                          [(side + "Eye", sided(side, {1: ("yRot", True, 200), 2: ("xRot", True, 200)}))
+                           for side in "lr"])]
     mouth = view.point((0, 158.5))
     props = [
         property_point((mouth[0] + 70, mouth[1]), "Mouth",

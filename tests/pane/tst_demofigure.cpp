@@ -9,6 +9,8 @@
 #include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "stiffness/epdynamicsdata.h"
+#include "templates/mousecontrol.h"
+#include "templates/nodegrouppntdata.h"
 #include "templates/nodepntdata.h"
 #include "templates/templatedata.h"
 #include "templates/templatekeys.h"
@@ -40,6 +42,8 @@ private slots:
     void dragsTurnBonesTheWayThePictureShows_data();
     void dragsTurnBonesTheWayThePictureShows();
     void legacyFigureListsDefaultSet();
+    void everyDemoControlFollowsTheMouse_data();
+    void everyDemoControlFollowsTheMouse();
 
 private:
     HxApp *m_app = nullptr;
@@ -162,7 +166,7 @@ void tst_DemoFigure::dragsTurnBonesTheWayThePictureShows_data()
     QTest::newRow("left shoulder, drag up") << "Left Shoulder" << QPoint(0, -20) << "Left Hand" << up;
     QTest::newRow("right shoulder, drag down") << "Right Shoulder" << QPoint(0, 20) << "Right Hand" << down;
     QTest::newRow("left forearm, drag left") << "Left Forearm" << QPoint(-20, 0) << "Left Hand" << forward;
-    QTest::newRow("left thigh, drag right") << "Left Thigh" << QPoint(20, 0) << "Left Foot" << right;
+    QTest::newRow("left thigh, drag right") << "Left Thigh" << QPoint(20, 0) << "Left Foot" << left;
     QTest::newRow("right thigh, drag left") << "Right Thigh" << QPoint(-20, 0) << "Right Foot" << right;
     QTest::newRow("left thigh, drag up") << "Left Thigh" << QPoint(0, -20) << "Left Foot" << forward;
     QTest::newRow("left shin, drag up") << "Left Shin" << QPoint(0, -20) << "Left Foot" << back;
@@ -241,6 +245,321 @@ void tst_DemoFigure::legacyFigureListsDefaultSet()
     QCOMPARE(m_pane->getSelectedTemplateLabel(), shown->label);
     m_scene->selectNode(m_figure, true);
     settle();
+}
+
+namespace {
+
+// Where every bone's end (and the figure's own) is, by node.
+using Ends = QHash<const HxNode *, HxVec3>;
+
+void collectEnds(const HxNode *node, Ends &ends)
+{
+    ends.insert(node, node->getWSEndPoint());
+    for (int i = 0; i < node->getNumNodeChildren(); ++i)
+        collectEnds(node->getNodeChild(i), ends);
+}
+
+void collectSubtree(const HxNode *node, QList<const HxNode *> &nodes)
+{
+    nodes.append(node);
+    for (int i = 0; i < node->getNumNodeChildren(); ++i)
+        collectSubtree(node->getNodeChild(i), nodes);
+}
+
+// A world motion as the template picture shows it: x to the picture's right,
+// y down the picture, z toward the viewer. The Hands picture looks down on
+// the hands with the figure's back at the top; the others are front views.
+HxVec3 onPicture(const QString &tpl, const HxVec3 &w)
+{
+    if (tpl == QLatin1String("Hands"))
+        return HxVec3(w.x, w.z, w.y);
+    return HxVec3(w.x, -w.y, w.z);
+}
+
+HxVec3 mirrored(const HxVec3 &w)
+{
+    return HxVec3(-w.x, w.y, w.z);
+}
+
+QString mirrorName(const QString &name)
+{
+    if (name.size() < 2 || !name.at(1).isUpper())
+        return QString();
+    if (name.at(0) == QLatin1Char('l'))
+        return QLatin1Char('r') + name.mid(1);
+    if (name.at(0) == QLatin1Char('r'))
+        return QLatin1Char('l') + name.mid(1);
+    return QString();
+}
+
+QString describe(const HxVec3 &v)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(v.x, 0, 'f', 3).arg(v.y, 0, 'f', 3).arg(v.z, 0, 'f', 3);
+}
+
+// A pixel of the point's icon that hits the point itself (another point's
+// icon may cover the centre).
+QPoint pressPointOf(const HxKorrinSelectorWidget *picture, BasePntData *point)
+{
+    const QRect r = picture->pointRect(point);
+    if (picture->findDataPntAt(r.center()) == point)
+        return r.center();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (picture->findDataPntAt(QPoint(x, y)) == point)
+                return QPoint(x, y);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+QList<NodeBaseData *> driven(BasePntData *point)
+{
+    QList<NodeBaseData *> out;
+    if (point->getType() == BasePntData::NodePnt) {
+        out.append(static_cast<NodePntData *>(point));
+    } else if (point->getType() == BasePntData::NodeGroupPnt) {
+        for (const RefPtr<NodeBaseData> &member : static_cast<NodeGroupPntData *>(point)->members)
+            out.append(member.get());
+    }
+    return out;
+}
+
+} // namespace
+
+// Shows one of the demo templates on the figure: the mannequin's own set
+// through the pane, the plug-in's default set directly on the picture.
+static bool showDemoTemplate(HxKorrinPane *pane, HxSkeleton *figure, const QString &set, const QString &tpl)
+{
+    HxKorrinSelectorWidget *picture = pane->getEditorWidget()->getSelectorWidget();
+    if (set == QLatin1String("Mannequin")) {
+        // Only when another template is shown: the pane's change request
+        // clears the posing page's selection.
+        if (pane->getSelectedTemplateLabel() != tpl || !picture->getTemplate()
+            || !picture->getTemplate()->file.contains(QLatin1String("/Mannequin/") + tpl)) {
+            pane->selectTemplate(tpl);
+            settle();
+        }
+        return pane->getSelectedTemplateLabel() == tpl && picture->getTemplate()
+            && picture->getTemplate()->file.contains(QLatin1String("/Mannequin/") + tpl);
+    }
+    if (!picture->getTemplate() || !picture->getTemplate()->file.contains(set + QLatin1Char('/') + tpl)) {
+        if (!picture->setTemplate(set, tpl))
+            return false;
+        picture->setFigure(figure);
+    }
+    return picture->getTemplate() && picture->getTemplate()->file.contains(set + QLatin1Char('/') + tpl);
+}
+
+void tst_DemoFigure::everyDemoControlFollowsTheMouse_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("tpl");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<int>("control");
+    m_scene->selectNode(m_figure->findBoneByLabel("Head"), true);
+    settle();
+    const QList<QPair<QString, QString>> templates = {
+        {"Mannequin", "Body"}, {"Mannequin", "Hands"}, {"Mannequin", "Face"}, {"Default", "Body"}};
+    for (const auto &t : templates) {
+        QVERIFY2(showDemoTemplate(m_pane, m_figure, t.first, t.second), qPrintable(t.first + "/" + t.second));
+        TemplateData *tpl = m_pane->getEditorWidget()->getSelectorWidget()->getTemplate();
+        QList<BasePntData *> points;
+        for (const RefPtr<NodePntData> &p : tpl->nodePoints)
+            points.append(p.get());
+        for (const RefPtr<NodeGroupPntData> &p : tpl->nodeGroupPoints)
+            points.append(p.get());
+        for (BasePntData *p : points) {
+            for (int control = MouseControl::LmbHoriz; control <= MouseControl::RmbVert; ++control) {
+                bool used = false;
+                for (NodeBaseData *n : driven(p))
+                    used = used || !n->control(control).propertyName.isEmpty();
+                if (!used)
+                    continue;
+                QTest::addRow("%s %s, %s, control %d", qPrintable(t.first), qPrintable(t.second),
+                              qPrintable(p->getLabel()), control)
+                    << t.first << t.second << int(p->getType()) << p->getLabel() << control;
+            }
+        }
+    }
+    m_pane->selectTemplate("Body");
+    settle();
+}
+
+// Every node and node-group point of every demo template, dragged both ways
+// with each of its controls through the picture. A bone whose end moves
+// mostly along the drag on the picture must move with the mouse; a turn
+// toward or away from the viewer (or about the bone itself) may go either
+// way, but the figure's two sides must mirror each other: the matching point
+// of the other side, dragged the mirrored way, moves every bone below it as
+// the mirror image.
+void tst_DemoFigure::everyDemoControlFollowsTheMouse()
+{
+    QFETCH(QString, set);
+    QFETCH(QString, tpl);
+    QFETCH(int, kind);
+    QFETCH(QString, point);
+    QFETCH(int, control);
+    QVERIFY(showDemoTemplate(m_pane, m_figure, set, tpl));
+    HxKorrinSelectorWidget *picture = m_pane->getEditorWidget()->getSelectorWidget();
+    TemplateData *shown = picture->getTemplate();
+    BasePntData *target = picture->findDataPnt(kind, point);
+    QVERIFY(target);
+
+    QHash<QString, const HxNode *> byName;
+    for (HxBone *bone : m_figure->getAllBones())
+        byName.insert(bone->getName(), bone);
+
+    const Qt::MouseButton button = control <= MouseControl::LmbVert ? Qt::LeftButton : Qt::RightButton;
+    const bool horizontal = MouseControl::isHorizontal(control);
+
+    // One press, move and release on the point; the motion of every end,
+    // undone afterwards.
+    auto drag = [&](BasePntData *p, const QPoint &travel, Ends &motion) -> bool {
+        const QPoint press = pressPointOf(picture, p);
+        if (press.x() < 0)
+            return false;
+        Ends before;
+        collectEnds(m_figure, before);
+        sendMouse(picture, QEvent::MouseButtonPress, press, button, button);
+        sendMouse(picture, QEvent::MouseMove, press + travel / 2, Qt::NoButton, button);
+        sendMouse(picture, QEvent::MouseMove, press + travel, Qt::NoButton, button);
+        sendMouse(picture, QEvent::MouseButtonRelease, press + travel, button, Qt::NoButton);
+        Ends after;
+        collectEnds(m_figure, after);
+        while (hxUndoStack()->canUndo())
+            hxUndoStack()->undo();
+        hxUndoStack()->clear();
+        motion.clear();
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            motion.insert(it.key(), after.value(it.key()) - it.value());
+        Ends undone;
+        collectEnds(m_figure, undone);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if ((undone.value(it.key()) - it.value()).length() > 1e-3f)
+                return false;
+        }
+        return picture->getTemplate() == shown;
+    };
+
+    // The point of this template that drives the node named name: the
+    // target itself when it does (a group of both sides), else the first.
+    auto pointDriving = [&](const QString &name) -> BasePntData * {
+        QList<BasePntData *> candidates{target};
+        for (const RefPtr<NodePntData> &p : shown->nodePoints)
+            candidates.append(p.get());
+        for (const RefPtr<NodeGroupPntData> &p : shown->nodeGroupPoints)
+            candidates.append(p.get());
+        for (BasePntData *p : candidates) {
+            if (p->getType() != target->getType())
+                continue;
+            for (NodeBaseData *n : driven(p)) {
+                if (n->node && n->node->getName() == name && !n->control(control).propertyName.isEmpty())
+                    return p;
+            }
+        }
+        return nullptr;
+    };
+
+    // Start from no current point, as a click on the picture's background
+    // leaves it, so that the first press selects the point.
+    QPoint background(-1, -1);
+    for (int y = 0; y < picture->height() && background.x() < 0; y += 4) {
+        for (int x = 0; x < picture->width() && background.x() < 0; x += 4) {
+            if (!picture->findDataPntAt(QPoint(x, y)))
+                background = QPoint(x, y);
+        }
+    }
+    QVERIFY(background.x() >= 0);
+    sendMouse(picture, QEvent::MouseButtonPress, background, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(picture, QEvent::MouseButtonRelease, background, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!picture->getSelectedDataPnt());
+
+    bool movedAtAll = false;
+    for (int sign : {1, -1}) {
+        const QPoint travel = horizontal ? QPoint(20 * sign, 0) : QPoint(0, 20 * sign);
+        const HxVec3 mouse = horizontal ? HxVec3(sign, 0, 0) : HxVec3(0, sign, 0);
+        const QString way = QStringLiteral("drag (%1, %2)").arg(travel.x()).arg(travel.y());
+        Ends motion;
+        QVERIFY2(drag(target, travel, motion), qPrintable(way));
+        QHash<BasePntData *, Ends> partnerMotions;
+        // A group whose members move apart on the picture (fingers that
+        // spread) has no one way to go; its sides still mirror each other.
+        bool spreads = false;
+        const QList<NodeBaseData *> members = driven(target);
+        for (NodeBaseData *a : members) {
+            for (NodeBaseData *b : members) {
+                if (a->node && b->node && !a->control(control).propertyName.isEmpty()
+                    && !b->control(control).propertyName.isEmpty()) {
+                    HxVec3 ma = onPicture(tpl, motion.value(a->node));
+                    HxVec3 mb = onPicture(tpl, motion.value(b->node));
+                    ma.z = 0;
+                    mb.z = 0;
+                    spreads = spreads || ma.dot(mb) < -0.01f;
+                }
+            }
+        }
+        for (NodeBaseData *subject : driven(target)) {
+            if (subject->control(control).propertyName.isEmpty())
+                continue;
+            const HxNode *node = subject->node;
+            QVERIFY2(node, qPrintable(subject->nodeName));
+            QVERIFY2(subject->findProperty(subject->control(control).propertyName), qPrintable(subject->nodeName));
+            QList<const HxNode *> part;
+            collectSubtree(node, part);
+            // How far the part turned: the largest motion of an end for its
+            // distance from the node (at least the node's own length, so
+            // that ends near the joint do not count for more).
+            const HxVec3 origin = node->getWSPos();
+            const float length = (node->getWSEndPoint() - origin).length();
+            float most = 0;
+            float turned = 0;
+            for (const HxNode *n : part) {
+                const float moved = motion.value(n).length();
+                most = qMax(most, moved);
+                turned = qMax(turned, moved / qMax(qMax(length, 1.0f), (n->getWSEndPoint() - origin).length()));
+            }
+            if (most < 0.01f)
+                continue; // at its limit this way
+            movedAtAll = true;
+            const HxVec3 end = onPicture(tpl, motion.value(node));
+            const QString what =
+                QStringLiteral("%1, %2: end moves %3 on the picture").arg(node->getLabel(), way, describe(end));
+            // A turn about the bone itself leaves its end in place: it turns
+            // toward or away from the viewer wherever its end points.
+            // Motion on the picture goes the mouse's way, not across it
+            // (a thumb lying aslant swings aslant).
+            const float along = end.dot(mouse);
+            const float across = horizontal ? qAbs(end.y) : qAbs(end.x);
+            if (end.length() >= 0.2f * turned * qMax(length, 1.0f) && qAbs(along) + across >= qAbs(end.z)
+                && !spreads)
+                QVERIFY2(along > 0 && 2 * along >= across, qPrintable(what));
+
+            const QString partnerName = mirrorName(node->getName());
+            if (partnerName.isEmpty())
+                continue;
+            BasePntData *partner = pointDriving(partnerName);
+            QVERIFY2(partner, qPrintable(partnerName));
+            if (!partnerMotions.contains(partner)) {
+                Ends m;
+                QVERIFY2(drag(partner, QPoint(-travel.x(), travel.y()), m), qPrintable(partner->getLabel()));
+                partnerMotions.insert(partner, m);
+            }
+            const Ends &other = partnerMotions[partner];
+            for (const HxNode *n : part) {
+                const HxNode *twin = byName.value(mirrorName(n->getName()));
+                QVERIFY2(twin, qPrintable(n->getName()));
+                const HxVec3 expected = mirrored(motion.value(n));
+                const HxVec3 seen = other.value(twin);
+                QVERIFY2((seen - expected).length() <= 0.02f * qMax(expected.length(), seen.length()) + 0.005f,
+                         qPrintable(QStringLiteral("%1; %2 moves %3 under the mirrored drag of %4, not %5")
+                                        .arg(what, twin->getLabel(), describe(seen), partner->getLabel(),
+                                             describe(expected))));
+            }
+        }
+    }
+    QVERIFY2(movedAtAll, "the control moves nothing either way");
 }
 
 QTEST_MAIN(tst_DemoFigure)
