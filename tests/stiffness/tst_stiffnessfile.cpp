@@ -194,23 +194,31 @@ void tst_StiffnessFile::numbers_data()
     QTest::addColumn<float>("defaultValue");
 
     // An entry's stiffness keeps 0 and the default keeps the earlier 40 when
-    // the number cannot be used.
+    // the number is refused; a number above the cap asks for the stiffest
+    // joint and gets the cap. The default stays above 0.
     QTest::newRow("plain") << "30" << 30.0f << 30.0f;
     QTest::newRow("leading white space") << "  \t7" << 7.0f << 7.0f;
     QTest::newRow("trailing letters") << "12.5abc" << 12.5f << 12.5f;
     QTest::newRow("letters only") << "abc" << 0.0f << 40.0f;
+    QTest::newRow("blank") << " " << 0.0f << 40.0f;
     QTest::newRow("exponent") << "2.5e2" << 250.0f << 250.0f;
     QTest::newRow("largest usable") << "1e6" << 1.0e6f << 1.0e6f;
-    QTest::newRow("too large") << "1e7" << 0.0f << 40.0f;
+    QTest::newRow("above the cap") << "2e6" << 1.0e6f << 1.0e6f;
+    QTest::newRow("too large") << "1e7" << 1.0e6f << 1.0e6f;
     QTest::newRow("zero") << "0" << 0.0f << 40.0f;
+    QTest::newRow("minus zero") << "-0" << 0.0f << 40.0f;
     QTest::newRow("negative") << "-5" << 0.0f << 40.0f;
+    QTest::newRow("negative beyond the cap") << "-2e6" << 0.0f << 40.0f;
     QTest::newRow("not a number") << "nan" << 0.0f << 40.0f;
-    QTest::newRow("infinite") << "inf" << 0.0f << 40.0f;
-    QTest::newRow("beyond double") << "1e400" << 0.0f << 40.0f;
-    QTest::newRow("beyond float") << "1e39" << 0.0f << 40.0f;
-    // What is stored is a float: a number that narrows to 0 is refused too.
+    QTest::newRow("infinite") << "inf" << 1.0e6f << 1.0e6f;
+    QTest::newRow("infinity spelt out") << "Infinity" << 1.0e6f << 1.0e6f;
+    QTest::newRow("minus infinity") << "-inf" << 0.0f << 40.0f;
+    QTest::newRow("beyond double") << "1e400" << 1.0e6f << 1.0e6f;
+    QTest::newRow("beyond float") << "1e39" << 1.0e6f << 1.0e6f;
+    // What is stored is a float: a number that narrows to 0 is 0.
     QTest::newRow("narrows to zero") << "1e-50" << 0.0f << 40.0f;
     QTest::newRow("narrows below the smallest float") << "1e-46" << 0.0f << 40.0f;
+    QTest::newRow("tiny negative") << "-1e-50" << 0.0f << 40.0f;
     QTest::newRow("smallest float kept") << "1e-37" << 1e-37f << 1e-37f;
     QTest::newRow("decimal comma stops the number") << "3,5" << 3.0f << 3.0f;
 }
@@ -409,7 +417,7 @@ void tst_StiffnessFile::demoFileCoversTheDemoFigure()
     // Every bone of the demo figure gets a stiffness the rig can use.
     for (HxBone *bone : figure->getAllBones()) {
         const float value = sharedDynamicsData->stiffnessForLabel(bone->getLabel());
-        QVERIFY2(EpDynamicsData::isUsableValue(value), qPrintable(bone->getLabel()));
+        QVERIFY2(EpDynamicsData::isUsableStiffness(value) && value > 0.0f, qPrintable(bone->getLabel()));
     }
 }
 
