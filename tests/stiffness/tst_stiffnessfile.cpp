@@ -17,6 +17,7 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -73,6 +74,8 @@ private slots:
     void fileWithoutDefaultKeepsTheEarlierOne();
     void failedLoadKeepsTheTable_data();
     void failedLoadKeepsTheTable();
+    void noStiffnessElementsWarnOnce_data();
+    void noStiffnessElementsWarnOnce();
     void emptyPathLoadsTheDefaultFile();
     void sharedTableLifecycle();
     void patternsMatchWithoutRecompiling();
@@ -337,6 +340,80 @@ void tst_StiffnessFile::failedLoadKeepsTheTable()
     QCOMPARE(table->defaultStiffness, 40.0f);
     QCOMPARE(table->version, QStringLiteral("1.0"));
     QCOMPARE(table->filePath, defaultFile());
+}
+
+void tst_StiffnessFile::noStiffnessElementsWarnOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty root") << QByteArray("<dynamics/>");
+    QTest::newRow("root with text only") << QByteArray("<dynamics>40</dynamics>");
+    QTest::newRow("unknown children only") << stiffnessFile("<stiff>5</stiff><entry><stiffness>3</stiffness></entry>");
+    QTest::newRow("names in another case") << stiffnessFile("<Def_Stiff>5</Def_Stiff><DYNAMICS_DATA/>");
+    QTest::newRow("prefixed names") << QByteArray("<d xmlns:k=\"urn:k\"><k:def_stiff>5</k:def_stiff></d>");
+    QTest::newRow("stiffness elements nested only")
+        << stiffnessFile("<group><def_stiff>5</def_stiff><dynamics_data><base_name>Hand</base_name>"
+                         "</dynamics_data></group>");
+    QTest::newRow("comments and instructions only") << stiffnessFile("<!-- <def_stiff>5</def_stiff> --><?pi x?>");
+    QTest::newRow("the root named like an entry") << QByteArray("<dynamics_data><base_name>Hand</base_name></dynamics_data>");
+}
+
+// However the file is reached, a file that gives neither a default nor an
+// entry is refused with one warning that names it, the table as it was.
+void tst_StiffnessFile::noStiffnessElementsWarnOnce()
+{
+    QFETCH(QByteArray, content);
+    const QString other = file(QStringLiteral("nothing.qpf"));
+    QVERIFY(writeFile(other, content));
+    const QString ending = QStringLiteral(": not a stiffness file");
+
+    // Loaded over a table that holds the default file.
+    ensureSharedDynamicsData();
+    {
+        KorrinTest::WarningCollector warnings;
+        QVERIFY(!loadStiffnessFile(other));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().contains(QStringLiteral("cannot read the stiffness file ") + other + ": "),
+                 qPrintable(warnings.text()));
+        QVERIFY2(warnings.text().endsWith(ending), qPrintable(warnings.text()));
+        QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+    }
+    // Loaded first thing: the default file is read, then this one.
+    deleteSharedDynamicsData();
+    {
+        KorrinTest::WarningCollector warnings;
+        QVERIFY(!loadStiffnessFile(other));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().contains(other), qPrintable(warnings.text()));
+        QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+    }
+
+    // As the default file: made by a lookup, by loading the default and by
+    // loading it again.
+    QVERIFY(writeFile(defaultFile(), content));
+    const struct {
+        const char *way;
+        bool made;
+        std::function<void()> load;
+    } ways[] = {
+        {"made by a lookup", true, [] { ensureSharedDynamicsData(); }},
+        {"made by loading the default", true, [] { QVERIFY(!loadStiffnessFile(QString())); }},
+        {"made by loading the default by its path", true, [this] { QVERIFY(!loadStiffnessFile(defaultFile())); }},
+        {"the default loaded again", false, [] { QVERIFY(!loadStiffnessFile(QString())); }},
+    };
+    for (const auto &way : ways) {
+        if (way.made)
+            deleteSharedDynamicsData();
+        else
+            ensureSharedDynamicsData();
+        KorrinTest::WarningCollector warnings;
+        way.load();
+        QVERIFY2(warnings.warnings().size() == 1, qPrintable(QLatin1String(way.way) + QLatin1Char('\n') + warnings.text()));
+        QVERIFY2(warnings.text().contains(defaultFile()) && warnings.text().endsWith(ending),
+                 qPrintable(QLatin1String(way.way) + QLatin1Char('\n') + warnings.text()));
+        QVERIFY(sharedDynamicsData->entries.isEmpty());
+        QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")),
+                 EpDynamicsData::InitialDefaultStiffness);
+    }
 }
 
 void tst_StiffnessFile::emptyPathLoadsTheDefaultFile()
