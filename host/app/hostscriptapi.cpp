@@ -8,9 +8,11 @@
 #include <hxnode.h>
 #include <hxnumericproperty.h>
 #include <hxscene.h>
+#include <hxscenefile.h>
 #include <hxundostack.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
 #include <QtCore/QTextStream>
 #include <QtScript/QScriptContext>
 
@@ -98,8 +100,19 @@ double HostScriptApi::value(const QString &nodeLabel, const QString &property) c
 
 bool HostScriptApi::setValue(const QString &nodeLabel, const QString &property, double value)
 {
+    // A value the scene file would not read back is refused here, before
+    // anything changes: saving it would lose it without a word.
+    if (!HxSceneFile::isStorableValue(value)) {
+        const QString text = QStringLiteral("Host.setValue: a value must be finite and from %1 to %2, not %3")
+                                 .arg(-HxSceneFile::MaxValueMagnitude, 0, 'f', 0)
+                                 .arg(HxSceneFile::MaxValueMagnitude, 0, 'f', 0)
+                                 .arg(value, 0, 'g', QLocale::FloatingPointShortest);
+        if (QScriptContext *ctx = context())
+            ctx->throwError(QScriptContext::RangeError, text);
+        return false;
+    }
     HxNumericProperty *p = findProperty(findNode(nodeLabel), property);
-    if (!p || !std::isfinite(value))
+    if (!p)
         return false;
     p->setDoubleValue(value);
     return true;

@@ -26,6 +26,9 @@ public slots:
     // A property of a node by property label, or a channel by name ("xRot",
     // "yTran", "scale", ...). NaN when there is no such property.
     double value(const QString &nodeLabel, const QString &property) const;
+    // False when there is no such property. A value that a scene file would
+    // not keep (HxSceneFile::isStorableValue: not finite, or beyond 1e6
+    // either way) is a script error (RangeError) and changes nothing.
     bool setValue(const QString &nodeLabel, const QString &property, double value);
     bool undo();
     bool redo();

@@ -11,13 +11,12 @@
 #include "hxmorph.h"
 #include "hxnumericproperty.h"
 #include "hxscene.h"
+#include "hxscenefile.h"
 #include "hxscenefile_p.h"
 #include "hxskeleton.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-
-#include <cmath>
 
 namespace HxSceneFileInternal {
 
@@ -286,7 +285,7 @@ void FigureBuilder::setProperty(HxNode *node, const QString &name, double value,
         warnings.add(QStringLiteral("node \"%1\" has no value property \"%2\"").arg(node ? node->getName() : QString(), name));
         return;
     }
-    if (!std::isfinite(value) || std::fabs(value) > MaxPropertyMagnitude) {
+    if (!HxSceneFile::isStorableValue(value)) {
         warnings.add(QStringLiteral("property \"%1\" of node \"%2\": unusable value").arg(name, node->getName()));
         return;
     }
@@ -300,7 +299,7 @@ void FigureBuilder::setMorph(const QString &name, double value, Warnings &warnin
         warnings.add(QStringLiteral("figure \"%1\" has no morph \"%2\"").arg(m_skeleton->getName(), name));
         return;
     }
-    if (!std::isfinite(value) || std::fabs(value) > MaxPropertyMagnitude) {
+    if (!HxSceneFile::isStorableValue(value)) {
         warnings.add(QStringLiteral("morph \"%1\": unusable value").arg(name));
         return;
     }

@@ -17,6 +17,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 
+#include <cmath>
+
 namespace HxSceneFileInternal {
 
 QByteArray binaryMagic()
@@ -158,6 +160,11 @@ void commit(LoadResult &result)
 }
 
 } // namespace
+
+bool HxSceneFile::isStorableValue(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= MaxValueMagnitude;
+}
 
 QString HxSceneFile::jsonSuffix()
 {

@@ -32,6 +32,15 @@ public:
 
     // Larger files are refused unread.
     static constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
+    // Property and morph values beyond this, either way, are not taken from
+    // a file: a scene file is outside input, and such values only overflow
+    // the transforms made from them.
+    static constexpr double MaxValueMagnitude = 1.0e6;
+
+    // Whether a property or morph value is one the readers take: finite and
+    // at most MaxValueMagnitude either way. The host's own setters (its
+    // script object) refuse every other value, so what is saved loads back.
+    static bool isStorableValue(double value);
 
     // "hxscene" and "hxsbin".
     static QString jsonSuffix();

@@ -31,8 +31,6 @@ struct QMetaObject;
 namespace HxSceneFileInternal {
 
 constexpr int FormatVersion = 1;
-// Property values beyond this are not taken from a file.
-constexpr double MaxPropertyMagnitude = 1.0e6;
 
 // What the loaded plug-ins offer the scene files: class factories by class
 // identifier and by class, IO registrations by type and by data class, and

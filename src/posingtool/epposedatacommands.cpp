@@ -3,6 +3,7 @@
 #include "hxeasyposedata.h"
 #include "korrin.h"
 #include "poseeditor/poseeditor.h"
+#include "stiffness/epdynamicsdata.h"
 
 #include <hxbone.h>
 #include <hxnodelist.h>
@@ -13,14 +14,15 @@
 
 namespace {
 
-// The file's value replaces a stiffness only when the engine can use it.
+// The file's value replaces a stiffness when the item takes it: 0 as well,
+// the value a new item for the bone would get.
 void resetStiffness(HxNode *node)
 {
     HxEasyPoseData *data = EpPoseDataCommands::findData(node);
     if (!data)
         return;
     const float value = stiffnessFromFile(node);
-    if (HxEasyPoseData::isUsableValue(value))
+    if (EpDynamicsData::isUsableStiffness(value))
         data->stiffness = value;
 }
 
@@ -98,7 +100,7 @@ void EpPoseDataCommands::setSelectionStiffness(float value)
     if (!hxScene)
         return;
     const float stiffness = StiffnessScale * value;
-    if (!HxEasyPoseData::isUsableValue(stiffness))
+    if (!EpDynamicsData::isUsableStiffness(stiffness))
         return;
     HxNodeListIterator it = hxScene->selectedNodeListIterator();
     while (it.hasNext()) {

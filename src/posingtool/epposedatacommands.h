@@ -41,16 +41,17 @@ public:
     static bool setBonePinned(HxNode *node, bool pinned);
 
     // stiffness := StiffnessScale x value on every selected node with an
-    // item, when that is above 0 (and at most the items' maximum).
+    // item, when the item takes it (EpDynamicsData::isUsableStiffness: 0 up
+    // to the items' maximum); else nothing changes.
     static void setSelectionStiffness(float value);
     // Every selected node's stiffness back to the stiffness file's value for
-    // it, when that value is above 0.
+    // it (which the table gives by the same rule, 0 included).
     static void resetSelectionStiffness();
     // The common stiffness of the selected nodes' items divided by
     // StiffnessScale: -1 when none has an item, 0 when they differ.
     static float selectionStiffness();
     // Every bone of the figure of each selected node back to the stiffness
-    // file's value, when that value is above 0; nodes outside a figure are
-    // skipped.
+    // file's value, as resetSelectionStiffness does; nodes outside a figure
+    // are skipped.
     static void resetFigureStiffness();
 };

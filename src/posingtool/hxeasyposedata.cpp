@@ -36,7 +36,7 @@ bool HxEasyPoseData::loadSection(HxInFile &file, int section)
     case StiffnessSection: {
         // A value the physics engine cannot use keeps the default.
         const float value = file.readFloat();
-        if (!file.hasError() && isUsableValue(value))
+        if (!file.hasError() && EpDynamicsData::isUsableStiffness(value))
             stiffness = value;
         return true;
     }
@@ -60,9 +60,9 @@ HxEasyPoseData *HxEasyPoseData::find(const HxElement *element)
     return element ? qobject_cast<HxEasyPoseData *>(element->findDataItem(dataName())) : nullptr;
 }
 
-bool HxEasyPoseData::isUsableValue(float value)
+bool HxEasyPoseData::isUsableMass(float value)
 {
-    return EpDynamicsData::isUsableValue(value);
+    return std::isfinite(value) && value > 0.0f && value <= MaxValue;
 }
 
 float stiffnessFromFile(const HxElement *element)

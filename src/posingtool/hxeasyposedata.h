@@ -20,8 +20,8 @@ class HxEasyPoseData : public HxElementData
 public:
     // Element-data name of the item.
     static QString dataName();
-    // Defaults of a new item; the mass and stiffness read from files replace
-    // them only when finite and in (0, MaxValue].
+    // Defaults of a new item; what the readers take instead of them:
+    // isUsableMass, EpDynamicsData::isUsableStiffness.
     static constexpr float DefaultMass = 1.0f;
     static constexpr float DefaultStiffness = 25.0f;
     static constexpr float MaxValue = 1.0e6f;
@@ -43,9 +43,10 @@ public:
 
     // The item of that element, or null.
     static HxEasyPoseData *find(const HxElement *element);
-    // Finite and in (0, MaxValue], tested on the stored float: the rule of
-    // the stiffness file, applied by the setters and the readers alike.
-    static bool isUsableValue(float value);
+    // A mass the rig's rigid body can have: finite and in (0, MaxValue]. A
+    // stiffness follows the stiffness table's rule,
+    // EpDynamicsData::isUsableStiffness, 0 included.
+    static bool isUsableMass(float value);
 
     bool pin = false;
     float mass = DefaultMass;

@@ -1,6 +1,7 @@
 #include "hxextraeasyposedataio.h"
 
 #include "hxeasyposedata.h"
+#include "stiffness/epdynamicsdata.h"
 
 #include <hxassetjsonitem.h>
 #include <hxnode.h>
@@ -75,9 +76,9 @@ HxElementData *HxExtraEasyPoseDataIO::createDataItem()
 {
     auto *data = new HxEasyPoseData;
     data->pin = readPin;
-    if (HxEasyPoseData::isUsableValue(readMass))
+    if (HxEasyPoseData::isUsableMass(readMass))
         data->mass = readMass;
-    if (HxEasyPoseData::isUsableValue(readStiffness))
+    if (EpDynamicsData::isUsableStiffness(readStiffness))
         data->stiffness = readStiffness;
     return data;
 }

@@ -17,8 +17,10 @@ public:
     unsigned writeExtraInstance(QObject *object, IHxJsonIO *io, const HxFileIOSettings *settings) override;
     HxAssetJsonObject *startInstanceRead(HxAssetJsonItem *item) override;
     bool shouldWriteInstance(QObject *object) const override;
-    // A new item from the values read; mass and stiffness only when finite
-    // and in (0, 1e6], else the defaults 1 and 25.
+    // A new item from the values read; mass and stiffness only when the item
+    // takes them (HxEasyPoseData::isUsableMass, 0 excluded;
+    // EpDynamicsData::isUsableStiffness, 0 included), else the defaults 1
+    // and 25.
     HxElementData *createDataItem() override;
 
     // The values of the instance being read; each instance starts from

@@ -12,7 +12,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <locale.h>
 
 EpDynamicsData *sharedDynamicsData = nullptr;
@@ -38,18 +37,10 @@ QDomElement firstChildNamed(const QDomElement &parent, const QString &name)
     return QDomElement();
 }
 
-// A number of the file, narrowed to float, when what is stored is usable: a
-// tiny number that narrows to 0 is refused like 0 itself.
-bool usableNumber(const QString &text, float *value)
+// The stiffness a text of the file gives, when it gives one.
+bool stiffnessText(const QString &text, float *value)
 {
-    const double number = EpDynamicsData::leadingNumber(text);
-    if (!std::isfinite(number) || std::fabs(number) > double(std::numeric_limits<float>::max()))
-        return false;
-    const float stored = float(number);
-    if (!EpDynamicsData::isUsableValue(stored))
-        return false;
-    *value = stored;
-    return true;
+    return EpDynamicsData::fileStiffness(EpDynamicsData::leadingNumber(text), value);
 }
 
 locale_t cLocale()
@@ -185,8 +176,13 @@ bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMess
     if (!versionElement.isNull() && elementText(versionElement, &text))
         newVersion = text;
     const QDomElement defaultElement = firstChildNamed(root, QStringLiteral("def_stiff"));
-    if (!defaultElement.isNull() && elementText(defaultElement, &text))
-        usableNumber(text, &newDefault);
+    // Every label no entry matches gets the default: a default of 0 (also
+    // what a blank or garbled text reads as) would leave them all limp, so
+    // the earlier one stays.
+    float fileDefault = 0.0f;
+    if (!defaultElement.isNull() && elementText(defaultElement, &text) && stiffnessText(text, &fileDefault)
+        && fileDefault > 0.0f)
+        newDefault = fileDefault;
     for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isElement() && n.toElement().tagName() == QLatin1String("dynamics_data"))
             readEntry(n.toElement(), newEntries);
@@ -212,7 +208,7 @@ void EpDynamicsData::readEntry(const QDomElement &element, QVector<EpDynamicsEnt
         readExpressions(entry, patterns);
     const QDomElement stiffness = firstChildNamed(element, QStringLiteral("stiffness"));
     if (!stiffness.isNull() && elementText(stiffness, &text))
-        usableNumber(text, &entry.stiffness);
+        stiffnessText(text, &entry.stiffness);
     into.append(entry);
 }
 
@@ -240,9 +236,20 @@ void EpDynamicsData::clear()
     entries.clear();
 }
 
-bool EpDynamicsData::isUsableValue(float value)
+bool EpDynamicsData::isUsableStiffness(float value)
 {
-    return std::isfinite(value) && value > 0.0f && value <= MaxStiffness;
+    return std::isfinite(value) && value >= 0.0f && value <= MaxStiffness;
+}
+
+bool EpDynamicsData::fileStiffness(double number, float *value)
+{
+    if (std::isnan(number) || number < 0.0)
+        return false;
+    // Narrowed only within float's range; -0 is stored as 0.
+    const float stored = number > double(MaxStiffness) ? MaxStiffness : number == 0.0 ? 0.0f : float(number);
+    Q_ASSERT(isUsableStiffness(stored));
+    *value = stored;
+    return true;
 }
 
 double EpDynamicsData::leadingNumber(const QString &text)

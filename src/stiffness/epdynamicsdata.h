@@ -19,7 +19,7 @@ public:
     // Wildcard patterns in file order; add them with addExpression() so their
     // matchers are built once.
     QStringList expressions;
-    // 0 until the element gives a usable value.
+    // 0 until the element gives a value (EpDynamicsData::fileStiffness).
     float stiffness = 0.0f;
 
     void addExpression(const QString &pattern);
@@ -52,9 +52,9 @@ private:
 //
 // Reading never leaves the table half-changed: a file that cannot be opened
 // or parsed changes nothing, a parsed one replaces the entries (and the
-// version and default it gives) at once. Numbers from the file are used only
-// when they are finite and in (0, MaxStiffness]; anything else keeps the value
-// that was there.
+// version and default it gives) at once. A number of the file above
+// MaxStiffness is taken as MaxStiffness; one that is not a number or is
+// negative keeps the value that was there, and so does a default of 0.
 class EpDynamicsData
 {
 public:
@@ -99,9 +99,16 @@ public:
     // Deletes every entry; version, default and paths stay.
     void clear();
 
-    // Finite and in (0, MaxStiffness], tested on the float that is stored.
-    // The per-bone data uses the same rule, so what it saves loads back.
-    static bool isUsableValue(float value);
+    // The one rule of a stored stiffness: finite and in [0, MaxStiffness]
+    // (0 is a motor that holds nothing). The table hands out only such
+    // values, and the per-bone data, its commands and both scene readers
+    // take exactly these, so what is saved loads back.
+    static bool isUsableStiffness(float value);
+    // The stiffness a number of a stiffness file stands for, as stored: a
+    // number above MaxStiffness (infinity too) asks for the stiffest joint
+    // there is and gives MaxStiffness; one that is not a number or is
+    // negative gives none (false, value unchanged).
+    static bool fileStiffness(double number, float *value);
     // The number at the start of a text as atof() reads it in the C locale:
     // leading white space skipped, the longest leading number taken, 0 when
     // there is none.

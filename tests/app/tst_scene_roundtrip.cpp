@@ -1,6 +1,8 @@
 // A user poses, pins, saves, quits, reopens: the host program loads a scene
 // file given at start (--scene) and saves the scene (--save-scene) before it
-// quits (--quit), and every pin, mass, stiffness and pose comes back.
+// quits (--quit), and every pin, mass, stiffness and pose comes back. What a
+// script may set comes back too: a value a scene file would drop is refused
+// when it is set.
 #include "testsupport.h"
 
 #include "korrin.h"
@@ -11,6 +13,7 @@
 #include <hxbone.h>
 #include <hxfigurefile.h>
 #include <hxfloatproperty.h>
+#include <hxmorph.h>
 #include <hxnode.h>
 #include <hxscene.h>
 #include <hxscenefile.h>
@@ -21,6 +24,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <cmath>
+#include <limits>
+
 class tst_SceneRoundTrip : public QObject
 {
     Q_OBJECT
@@ -30,12 +36,17 @@ private slots:
     void cleanupTestCase();
     void throughTheHost_data();
     void throughTheHost();
+    void scriptValuesLoadBack_data();
+    void scriptValuesLoadBack();
     void unreadableSceneIsReported();
 
 private:
     using Result = KorrinTest::HostRun;
     Result run(const QStringList &arguments) { return KorrinTest::runHost(arguments, m_dir.path()); }
-    void buildScene();
+    // The demo figure with posing data on every fourth bone; given a
+    // stiffness, those bones get it instead of their own.
+    void buildScene(float stiffness = std::numeric_limits<float>::quiet_NaN());
+    QString writeScript(const QString &name, const QString &text);
     // Pins, masses and stiffnesses of every bone as they act, and the pose.
     QStringList state(bool withMass) const;
 
@@ -71,7 +82,7 @@ void tst_SceneRoundTrip::cleanupTestCase()
     deleteSharedDynamicsData();
 }
 
-void tst_SceneRoundTrip::buildScene()
+void tst_SceneRoundTrip::buildScene(float stiffness)
 {
     m_scene->clear();
     QString error;
@@ -86,7 +97,7 @@ void tst_SceneRoundTrip::buildScene()
         auto *data = new HxEasyPoseData(bone);
         data->pin = n % 3 == 0;
         data->mass = 1.0f + 0.5f * float(n % 5);
-        data->stiffness = 5.0f + float(n);
+        data->stiffness = std::isnan(stiffness) ? 5.0f + float(n) : stiffness;
         bone->addDataItem(data);
     }
     figure->findBoneByLabel(QStringLiteral("Left Forearm"))->getXRotControl()->setValue(10.0f);
@@ -114,17 +125,36 @@ QStringList tst_SceneRoundTrip::state(bool withMass) const
     return lines;
 }
 
+QString tst_SceneRoundTrip::writeScript(const QString &name, const QString &text)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        return QString();
+    return path;
+}
+
 void tst_SceneRoundTrip::throughTheHost_data()
 {
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("json") << HxSceneFile::jsonSuffix();
-    QTest::newRow("binary") << HxSceneFile::binarySuffix();
+    QTest::addColumn<float>("stiffness");
+    const float own = std::numeric_limits<float>::quiet_NaN();
+    const QString formats[] = {HxSceneFile::jsonSuffix(), HxSceneFile::binarySuffix()};
+    for (const QString &suffix : formats) {
+        const QByteArray name = suffix == HxSceneFile::jsonSuffix() ? "json" : "binary";
+        QTest::newRow(name) << suffix << own;
+        // What a stiffness entry without a value gives a bone: a joint that
+        // holds nothing, which must not come back stiff.
+        QTest::newRow(name + ", stiffness 0") << suffix << 0.0f;
+        QTest::newRow(name + ", the largest stiffness") << suffix << EpDynamicsData::MaxStiffness;
+    }
 }
 
 void tst_SceneRoundTrip::throughTheHost()
 {
     QFETCH(QString, suffix);
-    buildScene();
+    QFETCH(float, stiffness);
+    buildScene(stiffness);
     const bool withMass = suffix == HxSceneFile::jsonSuffix();
     const QStringList before = state(withMass);
     const QList<HxPlugin *> plugins{korrinPluginDefinition()};
@@ -141,6 +171,116 @@ void tst_SceneRoundTrip::throughTheHost()
     m_scene->clear();
     QVERIFY2(HxSceneFile::load(reopened, plugins, &error), qPrintable(error));
     QCOMPARE(state(withMass), before);
+}
+
+void tst_SceneRoundTrip::scriptValuesLoadBack_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("property"); // of the hip, by label or channel name
+    QTest::addColumn<QString>("value");    // as the script writes it
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("expected"); // the value read back, as the script prints it
+
+    // Hip's xTran is 3 and the heavy morph (reached through the hip's alias,
+    // unclamped) 0.25 before the script runs.
+    const QString refusal = QStringLiteral("RangeError: Host.setValue: a value must be finite and from -1000000 to "
+                                           "1000000, not %1");
+    const QString formats[] = {HxSceneFile::jsonSuffix(), HxSceneFile::binarySuffix()};
+    for (const QString &suffix : formats) {
+        const QByteArray f = suffix == HxSceneFile::jsonSuffix() ? "json: " : "binary: ";
+        QTest::newRow(f + "the largest") << suffix << "xTran" << "1e6" << true << "1000000";
+        QTest::newRow(f + "the largest negative") << suffix << "xTran" << "-1e6" << true << "-1000000";
+        QTest::newRow(f + "just below the largest") << suffix << "xTran" << "999999.5" << true << "999999.5";
+        QTest::newRow(f + "twice the largest") << suffix << "xTran" << "2e6" << false << refusal.arg("2e+06");
+        QTest::newRow(f + "twice the largest negative") << suffix << "xTran" << "-2e6" << false << refusal.arg("-2e+06");
+        QTest::newRow(f + "near float's largest") << suffix << "xTran" << "1e38" << false << refusal.arg("1e+38");
+        QTest::newRow(f + "just above the largest") << suffix << "xTran" << "1000000.5" << false
+                                                    << refusal.arg("1000000.5");
+        QTest::newRow(f + "not a number") << suffix << "xTran" << "NaN" << false << refusal.arg("nan");
+        QTest::newRow(f + "infinite") << suffix << "xTran" << "Infinity" << false << refusal.arg("inf");
+        QTest::newRow(f + "minus infinite") << suffix << "xTran" << "-Infinity" << false << refusal.arg("-inf");
+        QTest::newRow(f + "morph, the largest") << suffix << "Heavy Dial" << "1e6" << true << "1000000";
+        QTest::newRow(f + "morph, beyond the largest") << suffix << "Heavy Dial" << "2e6" << false
+                                                       << refusal.arg("2e+06");
+    }
+}
+
+// A script sets a value, the host saves, the host reopens: the value comes
+// back, or the script was told at once and nothing changed.
+void tst_SceneRoundTrip::scriptValuesLoadBack()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QFETCH(bool, kept);
+    QFETCH(QString, expected);
+
+    m_scene->clear();
+    QString error;
+    HxSkeleton *figure = HxFigureFile::load(
+        KorrinTest::dataDir() + QStringLiteral("/content/Figures/Mannequin/mannequin.hxfig"), &error);
+    QVERIFY2(figure, qPrintable(error));
+    m_scene->addNode(figure);
+    HxMorph *heavy = nullptr;
+    for (int i = 0; i < figure->getNumModifiers() && !heavy; ++i) {
+        heavy = qobject_cast<HxMorph *>(figure->getModifier(i));
+        if (heavy && heavy->getName() != QLatin1String("Heavy"))
+            heavy = nullptr;
+    }
+    QVERIFY(heavy);
+    QVERIFY(!heavy->getValueControl()->isClamped());
+    HxBone *hip = figure->findBoneByLabel(QStringLiteral("Hip"));
+    auto *dial = new HxFloatProperty(QStringLiteral("heavyDial"), QStringLiteral("Heavy Dial"));
+    hip->addProperty(dial);
+    dial->setAliasTarget(heavy->getValueControl());
+    dial->setValue(0.25f);
+    hip->getXPosControl()->setValue(3.0f);
+    const QString before = property == QLatin1String("xTran") ? QStringLiteral("3") : QStringLiteral("0.25");
+
+    const QList<HxPlugin *> plugins{korrinPluginDefinition()};
+    const QString base = m_dir.filePath(QStringLiteral("values.") + suffix);
+    const QString saved = m_dir.filePath(QStringLiteral("values-saved.") + suffix);
+    QVERIFY2(HxSceneFile::save(base, plugins, &error), qPrintable(error));
+    QFile::remove(saved);
+
+    const QString read = QStringLiteral("Host.value('Hip', '%1')").arg(property);
+    const QString set = writeScript(QStringLiteral("set.js"),
+                                    QStringLiteral("var error = '';\n"
+                                                   "try { Host.setValue('Hip', '%1', %2); }\n"
+                                                   "catch (e) { error = e.name + ': ' + e.message; }\n"
+                                                   "Host.print('error=' + error);\n"
+                                                   "Host.print('value=' + %3);\n")
+                                        .arg(property, value, read));
+    QVERIFY(!set.isEmpty());
+    Result r = run({QStringLiteral("--scene"), base, QStringLiteral("--script"), set, QStringLiteral("--save-scene"),
+                    saved, QStringLiteral("--quit")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("error=") + (kept ? QString() : expected) + QLatin1Char('\n')),
+             qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("value=") + (kept ? expected : before) + QLatin1Char('\n')),
+             qPrintable(r.out));
+
+    // Reopened, the scene holds what the script left, with nothing passed over.
+    const QString show = writeScript(QStringLiteral("show.js"), QStringLiteral("Host.print('value=' + %1);\n").arg(read));
+    QVERIFY(!show.isEmpty());
+    r = run({QStringLiteral("--scene"), saved, QStringLiteral("--script"), show, QStringLiteral("--quit")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QLatin1String("unusable value")), qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("value=") + (kept ? expected : before) + QLatin1Char('\n')),
+             qPrintable(r.out));
+
+    if (kept)
+        return;
+    // Left uncaught, the refusal ends the script as an error of the run, and
+    // nothing is saved.
+    const QString bare = writeScript(QStringLiteral("bare.js"),
+                                     QStringLiteral("Host.setValue('Hip', '%1', %2);\n").arg(property, value));
+    QFile::remove(saved);
+    r = run({QStringLiteral("--scene"), base, QStringLiteral("--script"), bare, QStringLiteral("--save-scene"), saved,
+             QStringLiteral("--quit")});
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(r.err.contains(bare + QStringLiteral(":1: ") + expected), qPrintable(r.err));
+    QVERIFY(!QFile::exists(saved));
 }
 
 void tst_SceneRoundTrip::unreadableSceneIsReported()

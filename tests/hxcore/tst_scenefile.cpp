@@ -669,7 +669,8 @@ void tst_SceneFile::hostileJson_data()
     QTest::newRow("pin as a number") << pin << "\"pin\": 1" << true << "Left Hand" << false << 2.5f << 30.0f;
     QTest::newRow("mass as text") << mass << "\"mass\": \"x\"" << true << "Left Hand" << true << 1.0f << 30.0f;
     QTest::newRow("negative mass") << mass << "\"mass\": -3" << true << "Left Hand" << true << 1.0f << 30.0f;
-    QTest::newRow("zero stiffness") << stiff << "\"stiffness\": 0" << true << "Left Hand" << true << 2.5f << 25.0f;
+    QTest::newRow("zero stiffness") << stiff << "\"stiffness\": 0" << true << "Left Hand" << true << 2.5f << 0.0f;
+    QTest::newRow("negative stiffness") << stiff << "\"stiffness\": -1" << true << "Left Hand" << true << 2.5f << 25.0f;
     QTest::newRow("huge stiffness") << stiff << "\"stiffness\": 1e300" << true << "Left Hand" << true << 2.5f << 25.0f;
     QTest::newRow("overflowing number") << stiff << "\"stiffness\": 1e999" << false << "" << false << 0.0f << 0.0f;
     // The chest's instance comes first: an instance whose data is of the
@@ -737,7 +738,7 @@ void tst_SceneFile::hostileJson()
         }
         if (const HxEasyPoseData *data = HxEasyPoseData::find(n)) {
             QVERIFY(std::isfinite(data->mass) && data->mass > 0 && data->mass <= 1e6f);
-            QVERIFY(std::isfinite(data->stiffness) && data->stiffness > 0 && data->stiffness <= 1e6f);
+            QVERIFY(std::isfinite(data->stiffness) && data->stiffness >= 0 && data->stiffness <= 1e6f);
         }
     }
 }
@@ -788,6 +789,8 @@ void tst_SceneFile::hostileBinary_data()
     }) << true << 33.0f;
     QTest::newRow("stiffness not a number") << scene(figure([](HxOutFile &o) { o.writeFloatSection(17, NAN); })) << true << 25.0f;
     QTest::newRow("stiffness negative") << scene(figure([](HxOutFile &o) { o.writeFloatSection(17, -1.0f); })) << true << 25.0f;
+    QTest::newRow("stiffness zero") << scene(figure([](HxOutFile &o) { o.writeFloatSection(17, 0.0f); })) << true << 0.0f;
+    QTest::newRow("stiffness above the largest") << scene(figure([](HxOutFile &o) { o.writeFloatSection(17, 2.0e6f); })) << true << 25.0f;
     QTest::newRow("stiffness infinite") << scene(figure([](HxOutFile &o) { o.writeFloatSection(17, INFINITY); })) << true << 25.0f;
     QTest::newRow("unknown item class") << scene([=](HxOutFile &o) {
         o.beginSection(2);

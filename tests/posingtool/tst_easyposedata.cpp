@@ -189,7 +189,9 @@ void tst_EasyPoseData::sections_data()
     QTest::newRow("not a number") << file([](HxOutFile &o) { o.writeFloatSection(17, NaN); }) << false << 25.0f << true;
     QTest::newRow("infinite") << file([](HxOutFile &o) { o.writeFloatSection(17, Inf); }) << false << 25.0f << true;
     QTest::newRow("negative") << file([](HxOutFile &o) { o.writeFloatSection(17, -4.0f); }) << false << 25.0f << true;
-    QTest::newRow("zero") << file([](HxOutFile &o) { o.writeFloatSection(17, 0.0f); }) << false << 25.0f << true;
+    // 0 is a stiffness (what a stiffness entry without a value gives): it
+    // comes back as saved.
+    QTest::newRow("zero") << file([](HxOutFile &o) { o.writeFloatSection(17, 0.0f); }) << false << 0.0f << true;
     QTest::newRow("huge") << file([](HxOutFile &o) { o.writeFloatSection(17, 2.0e6f); }) << false << 25.0f << true;
     QTest::newRow("largest") << file([](HxOutFile &o) { o.writeFloatSection(17, 1.0e6f); }) << false << 1.0e6f << true;
     QTest::newRow("short stiffness section") << file([](HxOutFile &o) {
@@ -361,7 +363,7 @@ void tst_EasyPoseData::readInstance_data()
     QTest::newRow("mass as array") << QByteArray(R"({"mass": [5]})") << false << 1.0f << 25.0f;
     QTest::newRow("zero mass") << QByteArray(R"({"mass": 0})") << false << 1.0f << 25.0f;
     QTest::newRow("negative mass") << QByteArray(R"({"mass": -2})") << false << 1.0f << 25.0f;
-    QTest::newRow("zero stiffness") << QByteArray(R"({"stiffness": 0})") << false << 1.0f << 25.0f;
+    QTest::newRow("zero stiffness") << QByteArray(R"({"stiffness": 0})") << false << 1.0f << 0.0f;
     QTest::newRow("negative stiffness") << QByteArray(R"({"stiffness": -1})") << false << 1.0f << 25.0f;
     QTest::newRow("huge mass") << QByteArray(R"({"mass": 1e7})") << false << 1.0f << 25.0f;
     QTest::newRow("beyond float") << QByteArray(R"({"stiffness": 1e300})") << false << 1.0f << 25.0f;
@@ -457,6 +459,7 @@ void tst_EasyPoseData::usableValuesLoadBack_data()
 {
     QTest::addColumn<float>("value");
     QTest::newRow("the default") << 25.0f;
+    QTest::newRow("zero") << 0.0f;
     QTest::newRow("the largest") << EpDynamicsData::MaxStiffness;
     QTest::newRow("just below the largest") << std::nextafter(EpDynamicsData::MaxStiffness, 0.0f);
     QTest::newRow("a fraction") << 0.001f;
@@ -464,13 +467,14 @@ void tst_EasyPoseData::usableValuesLoadBack_data()
     QTest::newRow("the smallest float") << std::numeric_limits<float>::denorm_min();
 }
 
-// Whatever the per-bone data takes is saved and comes back unchanged from
-// both scene formats: the setters and the readers share one rule.
+// Whatever stiffness the per-bone data takes is saved and comes back
+// unchanged from both scene formats: the setters and the readers share one
+// rule. A mass of 0 is no rigid body: it keeps the default.
 void tst_EasyPoseData::usableValuesLoadBack()
 {
     QFETCH(float, value);
-    QVERIFY(HxEasyPoseData::isUsableValue(value));
-    QVERIFY(EpDynamicsData::isUsableValue(value));
+    QVERIFY(EpDynamicsData::isUsableStiffness(value));
+    QCOMPARE(HxEasyPoseData::isUsableMass(value), value > 0.0f);
     HxEasyPoseData item;
     item.mass = value;
     item.stiffness = value;
@@ -486,7 +490,7 @@ void tst_EasyPoseData::usableValuesLoadBack()
     std::unique_ptr<HxElementData> made(io.createDataItem());
     auto *json = qobject_cast<HxEasyPoseData *>(made.get());
     QVERIFY(json);
-    QCOMPARE(json->mass, value);
+    QCOMPARE(json->mass, value > 0.0f ? value : HxEasyPoseData::DefaultMass);
     QCOMPARE(json->stiffness, value);
 
     HxOutFile out;
@@ -497,8 +501,10 @@ void tst_EasyPoseData::usableValuesLoadBack()
 
     // Just past the rule, nothing is taken in either place.
     const float beyond = std::nextafter(EpDynamicsData::MaxStiffness, std::numeric_limits<float>::max());
-    QVERIFY(!HxEasyPoseData::isUsableValue(beyond));
-    QVERIFY(!HxEasyPoseData::isUsableValue(0.0f));
+    QVERIFY(!EpDynamicsData::isUsableStiffness(beyond));
+    QVERIFY(!EpDynamicsData::isUsableStiffness(-std::numeric_limits<float>::denorm_min()));
+    QVERIFY(!HxEasyPoseData::isUsableMass(beyond));
+    QVERIFY(!HxEasyPoseData::isUsableMass(0.0f));
 }
 
 QTEST_GUILESS_MAIN(tst_EasyPoseData)

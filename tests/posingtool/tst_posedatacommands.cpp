@@ -184,7 +184,8 @@ void tst_PoseDataCommands::setSelectionStiffness_data()
     QTest::addColumn<float>("stiffness");
     QTest::newRow("twice the default") << 2.0f << 50.0f;
     QTest::newRow("a fraction") << 0.5f << 12.5f;
-    QTest::newRow("zero changes nothing") << 0.0f << 30.0f;
+    // 0 is a stiffness like any other: a scene file gives it back.
+    QTest::newRow("zero is kept") << 0.0f << 0.0f;
     QTest::newRow("negative changes nothing") << -1.0f << 30.0f;
     QTest::newRow("not a number changes nothing") << std::numeric_limits<float>::quiet_NaN() << 30.0f;
     QTest::newRow("infinite changes nothing") << std::numeric_limits<float>::infinity() << 30.0f;
@@ -247,8 +248,8 @@ void tst_PoseDataCommands::resetSelectionStiffness()
     m_scene->setSelection({hand, toe});
     EpPoseDataCommands::resetSelectionStiffness();
     QCOMPARE(handData->stiffness, 10.0f);
-    // The file gives the toe 0: the reset keeps what the bone has.
-    QCOMPARE(toeData->stiffness, 70.0f);
+    // The file gives the toe 0, as it gives a new item for the toe.
+    QCOMPARE(toeData->stiffness, 0.0f);
     QCOMPARE(hipData->stiffness, 70.0f);
 }
 
@@ -264,7 +265,7 @@ void tst_PoseDataCommands::resetFigureStiffness()
     EpPoseDataCommands::resetFigureStiffness();
     QCOMPARE(items.at(0)->stiffness, 40.0f); // Hip: the default
     QCOMPARE(items.at(1)->stiffness, 10.0f); // Left Hand
-    QCOMPARE(items.at(2)->stiffness, 70.0f); // Left Toe: the file's 0 is not taken
+    QCOMPARE(items.at(2)->stiffness, 0.0f); // Left Toe: the file's 0
     QCOMPARE(elsewhere->stiffness, 70.0f);
 }
 

@@ -17,6 +17,7 @@
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -73,6 +74,8 @@ private slots:
     void fileWithoutDefaultKeepsTheEarlierOne();
     void failedLoadKeepsTheTable_data();
     void failedLoadKeepsTheTable();
+    void noStiffnessElementsWarnOnce_data();
+    void noStiffnessElementsWarnOnce();
     void emptyPathLoadsTheDefaultFile();
     void sharedTableLifecycle();
     void patternsMatchWithoutRecompiling();
@@ -194,23 +197,31 @@ void tst_StiffnessFile::numbers_data()
     QTest::addColumn<float>("defaultValue");
 
     // An entry's stiffness keeps 0 and the default keeps the earlier 40 when
-    // the number cannot be used.
+    // the number is refused; a number above the cap asks for the stiffest
+    // joint and gets the cap. The default stays above 0.
     QTest::newRow("plain") << "30" << 30.0f << 30.0f;
     QTest::newRow("leading white space") << "  \t7" << 7.0f << 7.0f;
     QTest::newRow("trailing letters") << "12.5abc" << 12.5f << 12.5f;
     QTest::newRow("letters only") << "abc" << 0.0f << 40.0f;
+    QTest::newRow("blank") << " " << 0.0f << 40.0f;
     QTest::newRow("exponent") << "2.5e2" << 250.0f << 250.0f;
     QTest::newRow("largest usable") << "1e6" << 1.0e6f << 1.0e6f;
-    QTest::newRow("too large") << "1e7" << 0.0f << 40.0f;
+    QTest::newRow("above the cap") << "2e6" << 1.0e6f << 1.0e6f;
+    QTest::newRow("too large") << "1e7" << 1.0e6f << 1.0e6f;
     QTest::newRow("zero") << "0" << 0.0f << 40.0f;
+    QTest::newRow("minus zero") << "-0" << 0.0f << 40.0f;
     QTest::newRow("negative") << "-5" << 0.0f << 40.0f;
+    QTest::newRow("negative beyond the cap") << "-2e6" << 0.0f << 40.0f;
     QTest::newRow("not a number") << "nan" << 0.0f << 40.0f;
-    QTest::newRow("infinite") << "inf" << 0.0f << 40.0f;
-    QTest::newRow("beyond double") << "1e400" << 0.0f << 40.0f;
-    QTest::newRow("beyond float") << "1e39" << 0.0f << 40.0f;
-    // What is stored is a float: a number that narrows to 0 is refused too.
+    QTest::newRow("infinite") << "inf" << 1.0e6f << 1.0e6f;
+    QTest::newRow("infinity spelt out") << "Infinity" << 1.0e6f << 1.0e6f;
+    QTest::newRow("minus infinity") << "-inf" << 0.0f << 40.0f;
+    QTest::newRow("beyond double") << "1e400" << 1.0e6f << 1.0e6f;
+    QTest::newRow("beyond float") << "1e39" << 1.0e6f << 1.0e6f;
+    // What is stored is a float: a number that narrows to 0 is 0.
     QTest::newRow("narrows to zero") << "1e-50" << 0.0f << 40.0f;
     QTest::newRow("narrows below the smallest float") << "1e-46" << 0.0f << 40.0f;
+    QTest::newRow("tiny negative") << "-1e-50" << 0.0f << 40.0f;
     QTest::newRow("smallest float kept") << "1e-37" << 1e-37f << 1e-37f;
     QTest::newRow("decimal comma stops the number") << "3,5" << 3.0f << 3.0f;
 }
@@ -331,6 +342,80 @@ void tst_StiffnessFile::failedLoadKeepsTheTable()
     QCOMPARE(table->filePath, defaultFile());
 }
 
+void tst_StiffnessFile::noStiffnessElementsWarnOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty root") << QByteArray("<dynamics/>");
+    QTest::newRow("root with text only") << QByteArray("<dynamics>40</dynamics>");
+    QTest::newRow("unknown children only") << stiffnessFile("<stiff>5</stiff><entry><stiffness>3</stiffness></entry>");
+    QTest::newRow("names in another case") << stiffnessFile("<Def_Stiff>5</Def_Stiff><DYNAMICS_DATA/>");
+    QTest::newRow("prefixed names") << QByteArray("<d xmlns:k=\"urn:k\"><k:def_stiff>5</k:def_stiff></d>");
+    QTest::newRow("stiffness elements nested only")
+        << stiffnessFile("<group><def_stiff>5</def_stiff><dynamics_data><base_name>Hand</base_name>"
+                         "</dynamics_data></group>");
+    QTest::newRow("comments and instructions only") << stiffnessFile("<!-- <def_stiff>5</def_stiff> --><?pi x?>");
+    QTest::newRow("the root named like an entry") << QByteArray("<dynamics_data><base_name>Hand</base_name></dynamics_data>");
+}
+
+// However the file is reached, a file that gives neither a default nor an
+// entry is refused with one warning that names it, the table as it was.
+void tst_StiffnessFile::noStiffnessElementsWarnOnce()
+{
+    QFETCH(QByteArray, content);
+    const QString other = file(QStringLiteral("nothing.qpf"));
+    QVERIFY(writeFile(other, content));
+    const QString ending = QStringLiteral(": not a stiffness file");
+
+    // Loaded over a table that holds the default file.
+    ensureSharedDynamicsData();
+    {
+        KorrinTest::WarningCollector warnings;
+        QVERIFY(!loadStiffnessFile(other));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().contains(QStringLiteral("cannot read the stiffness file ") + other + ": "),
+                 qPrintable(warnings.text()));
+        QVERIFY2(warnings.text().endsWith(ending), qPrintable(warnings.text()));
+        QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+    }
+    // Loaded first thing: the default file is read, then this one.
+    deleteSharedDynamicsData();
+    {
+        KorrinTest::WarningCollector warnings;
+        QVERIFY(!loadStiffnessFile(other));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.text().contains(other), qPrintable(warnings.text()));
+        QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), 10.0f);
+    }
+
+    // As the default file: made by a lookup, by loading the default and by
+    // loading it again.
+    QVERIFY(writeFile(defaultFile(), content));
+    const struct {
+        const char *way;
+        bool made;
+        std::function<void()> load;
+    } ways[] = {
+        {"made by a lookup", true, [] { ensureSharedDynamicsData(); }},
+        {"made by loading the default", true, [] { QVERIFY(!loadStiffnessFile(QString())); }},
+        {"made by loading the default by its path", true, [this] { QVERIFY(!loadStiffnessFile(defaultFile())); }},
+        {"the default loaded again", false, [] { QVERIFY(!loadStiffnessFile(QString())); }},
+    };
+    for (const auto &way : ways) {
+        if (way.made)
+            deleteSharedDynamicsData();
+        else
+            ensureSharedDynamicsData();
+        KorrinTest::WarningCollector warnings;
+        way.load();
+        QVERIFY2(warnings.warnings().size() == 1, qPrintable(QLatin1String(way.way) + QLatin1Char('\n') + warnings.text()));
+        QVERIFY2(warnings.text().contains(defaultFile()) && warnings.text().endsWith(ending),
+                 qPrintable(QLatin1String(way.way) + QLatin1Char('\n') + warnings.text()));
+        QVERIFY(sharedDynamicsData->entries.isEmpty());
+        QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")),
+                 EpDynamicsData::InitialDefaultStiffness);
+    }
+}
+
 void tst_StiffnessFile::emptyPathLoadsTheDefaultFile()
 {
     QVERIFY(writeFile(file("other.qpf"), stiffnessFile("<def_stiff>60</def_stiff>")));
@@ -409,7 +494,7 @@ void tst_StiffnessFile::demoFileCoversTheDemoFigure()
     // Every bone of the demo figure gets a stiffness the rig can use.
     for (HxBone *bone : figure->getAllBones()) {
         const float value = sharedDynamicsData->stiffnessForLabel(bone->getLabel());
-        QVERIFY2(EpDynamicsData::isUsableValue(value), qPrintable(bone->getLabel()));
+        QVERIFY2(EpDynamicsData::isUsableStiffness(value) && value > 0.0f, qPrintable(bone->getLabel()));
     }
 }
 
