@@ -2,8 +2,29 @@
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTextCodec>
 
-bool HostOptions::parse(const QCoreApplication &app, QString *error)
+bool HostOptions::decodeArguments(int argc, const char *const *argv, QStringList *arguments, QString *error)
+{
+    arguments->clear();
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QFile::decodeName(raw);
+        if (QFile::encodeName(decoded) != raw) {
+            const QTextCodec *codec = QTextCodec::codecForLocale();
+            *error = QStringLiteral("argument %1 (\"%2\") is not valid in the system's file-name encoding (%3): "
+                                    "it would name another file")
+                         .arg(i)
+                         .arg(decoded, codec ? QString::fromLatin1(codec->name()) : QStringLiteral("unknown"));
+            return false;
+        }
+        arguments->append(decoded);
+    }
+    return true;
+}
+
+bool HostOptions::parse(const QStringList &arguments, QString *error)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Host program for the Korrin Tools plug-in."));
@@ -43,7 +64,7 @@ bool HostOptions::parse(const QCoreApplication &app, QString *error)
     parser.addOptions({plugins, content, resources, figure, scene, saveScene, script, screenshot, infoOption,
                        noPromptsOption, quit, timeLimit});
 
-    if (!parser.parse(app.arguments())) {
+    if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
     }

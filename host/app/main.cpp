@@ -1,3 +1,4 @@
+#include "hostfilenamecodec.h"
 #include "hostoptions.h"
 #include "hostsession.h"
 
@@ -63,9 +64,14 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("hxhost"));
     QApplication::setOrganizationName(QStringLiteral("Korrin"));
 
+    // File names given on the command line or met in folders may hold bytes
+    // that are no UTF-8; they must still name the file they came from.
+    HostFileNameCodec::installForLocale();
+
     HostOptions options;
     QString error;
-    if (!options.parse(app, &error))
+    QStringList arguments;
+    if (!HostOptions::decodeArguments(argc, argv, &arguments, &error) || !options.parse(arguments, &error))
         return fail(error);
 
     int exitCode = 0;

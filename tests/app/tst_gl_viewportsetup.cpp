@@ -87,8 +87,6 @@ void TestGLViewportSetup::viewportTakesTheCentre()
         for (int dy = -3; dy <= 3 && !figureShows; ++dy)
             figureShows = QColor(shot.pixel(inWindow + QPoint(dx, dy))) != background;
     }
-    if (!qEnvironmentVariableIsEmpty("KORRIN_SAVE_SHOTS"))
-        shot.save(QStringLiteral("/tmp/h9/viewportsetup.png"));
     QVERIFY(figureShows);
 
     delete actions;

@@ -308,9 +308,11 @@ void tst_Headless::specialTargetsAreRefused()
     if (kind == QLatin1String("fifo"))
         target = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("pipe.hxscene"), kind);
     else if (kind == QLatin1String("device"))
-        target = QStringLiteral("/dev/null");
+        target = KorrinTest::makeDeviceNode(m_dir.path(), QStringLiteral("device.hxscene"));
     else
         target = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("folder.hxscene"), kind);
+    if (target.isEmpty() && kind == QLatin1String("device"))
+        QSKIP("no device node can be made here (not root)");
     QVERIFY(!target.isEmpty());
     const Run r = run({option, target}, true, -1, 30000);
     QVERIFY2(r.exitCode > 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));

@@ -1,13 +1,87 @@
 // The host program end to end, as a user or a script starts it.
+#include "hostfilenamecodec.h"
+#include "hostoptions.h"
 #include "specialfiles.h"
 #include "testsupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The entries of a folder as the system names them, bytes unchanged.
+QList<QByteArray> rawEntries(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool writeRaw(const QByteArray &path, const QByteArray &contents)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, contents.constData(), size_t(contents.size())) == contents.size();
+    return ::close(fd) == 0 && written;
+}
+
+qint64 rawRegularFileSize(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) ? qint64(status.st_size) : -1;
+}
+
+// The host program with a file name of raw bytes as its last argument. The
+// shell makes the name from octal escapes: this process's own Qt would turn
+// the bytes into other ones on their way to the program.
+KorrinTest::HostRun runWithRawName(const QStringList &arguments, const QByteArray &rawName,
+                                   const QString &runtimeDir)
+{
+    QString escaped;
+    for (const char c : rawName)
+        escaped += QStringLiteral("\\0%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("/bin/sh"),
+                  QStringList{QStringLiteral("-c"),
+                              QStringLiteral("name=$(printf '%b' \"$1\"); shift; exec \"$@\" \"$name\""),
+                              QStringLiteral("sh"), escaped, KorrinTest::hostProgram(), QStringLiteral("--no-prompts")}
+                      + arguments);
+    KorrinTest::HostRun r;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return r;
+    }
+    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    r.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return r;
+}
+
+} // namespace
 
 class tst_Host : public QObject
 {
@@ -21,6 +95,11 @@ private slots:
     void scriptSeesTheScene();
     void scriptExitCode();
     void screenshot();
+    void namesThatAreNoUtf8_data();
+    void namesThatAreNoUtf8();
+    void argumentsThatNameNoFileAreRefused();
+    void fileNameCodecKeepsEveryByte_data();
+    void fileNameCodecKeepsEveryByte();
 
 private:
     using Result = KorrinTest::HostRun;
@@ -135,6 +214,148 @@ void tst_Host::screenshot()
     const QImage image(png);
     QVERIFY(!image.isNull());
     QVERIFY(image.width() >= 640 && image.height() >= 480);
+}
+
+void tst_Host::namesThatAreNoUtf8_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("exists"); // read from the name, else written to it
+
+    QTest::newRow("--figure") << "--figure" << true;
+    QTest::newRow("--scene") << "--scene" << true;
+    QTest::newRow("--script") << "--script" << true;
+    QTest::newRow("--save-scene") << "--save-scene" << false;
+    QTest::newRow("--screenshot") << "--screenshot" << false;
+}
+
+// A file whose name holds bytes that are no UTF-8 is the file the command
+// line names: it is found when it exists, and written under exactly that
+// name, not one with U+FFFD in it.
+void tst_Host::namesThatAreNoUtf8()
+{
+    QFETCH(QString, option);
+    QFETCH(bool, exists);
+    const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("raw") + option);
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray ext = option == QLatin1String("--figure")       ? ".hxfig"
+                           : option == QLatin1String("--script")     ? ".js"
+                           : option == QLatin1String("--screenshot") ? ".png"
+                                                                     : ".hxscene";
+    const QByteArray base = QByteArray("n\xff\xfe-\xe9\xc3(") + ext;
+    const QByteArray raw = QFile::encodeName(folder) + '/' + base;
+    // Qt in this process cannot name the file to remove it with its folder.
+    const auto unlinkRaw = qScopeGuard([&raw] { ::unlink(raw.constData()); });
+    const QString labels = writeFile(QStringLiteral("labels.js"), "Host.print(Host.nodeLabels().join('|'));\n");
+
+    QStringList arguments{QStringLiteral("--quit"), QStringLiteral("--script"), labels};
+    if (exists) {
+        // A figure of its own label, so that the run shows which one it read.
+        QFile demo(KorrinTest::dataDir() + QStringLiteral("/content/Figures/Mannequin/mannequin.hxfig"));
+        QVERIFY(demo.open(QIODevice::ReadOnly));
+        QByteArray figure = demo.readAll();
+        const int at = figure.indexOf("\"label\": \"Mannequin\"");
+        QVERIFY(at > 0);
+        figure.replace(at, int(qstrlen("\"label\": \"Mannequin\"")), "\"label\": \"Odd Name\"");
+        QByteArray contents = figure;
+        if (option == QLatin1String("--scene")) {
+            const QString figureFile = writeFile(QStringLiteral("odd.hxfig"), figure);
+            const QString scene = QDir(m_dir.path()).filePath(QStringLiteral("odd.hxscene"));
+            const Result saved = run({QStringLiteral("--figure"), figureFile, QStringLiteral("--save-scene"), scene});
+            QVERIFY2(saved.exitCode == 0, qPrintable(saved.err));
+            QFile sceneFile(scene);
+            QVERIFY(sceneFile.open(QIODevice::ReadOnly));
+            contents = sceneFile.readAll();
+        } else if (option == QLatin1String("--script")) {
+            contents = "Host.quit(7);\n";
+            arguments.clear();
+        }
+        QVERIFY(writeRaw(raw, contents));
+    }
+
+    const Result r = runWithRawName(arguments + QStringList{option}, raw, m_dir.path());
+    if (option == QLatin1String("--script")) {
+        QVERIFY2(r.exitCode == 7, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
+    } else {
+        QVERIFY2(r.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
+        QVERIFY2(r.out.contains(exists ? QStringLiteral("Odd Name") : QStringLiteral("Mannequin")), qPrintable(r.out));
+    }
+    QCOMPARE(rawEntries(QFile::encodeName(folder)), QList<QByteArray>{base});
+    QVERIFY(rawRegularFileSize(raw) > 0);
+}
+
+// Where the locale's encoding cannot hold a name's bytes (the test's own
+// process decodes as plain Qt does), the command line is refused rather than
+// read or write a file of another name.
+void tst_Host::argumentsThatNameNoFileAreRefused()
+{
+    const QByteArray odd("scene\xff.hxscene");
+    if (QFile::encodeName(QFile::decodeName(odd)) == odd)
+        QSKIP("the locale's encoding keeps every byte");
+    const char *const refused[] = {"hxhost", "--save-scene", odd.constData()};
+    QStringList arguments;
+    QString error;
+    QVERIFY(!HostOptions::decodeArguments(3, refused, &arguments, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("argument 2 (")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("is not valid in the system's file-name encoding")), qPrintable(error));
+    QVERIFY(!error.contains(QLatin1Char('\n')));
+
+    const QByteArray accented("sc\xc3\xa8ne.hxscene");
+    const char *const taken[] = {"hxhost", "--save-scene", accented.constData()};
+    error.clear();
+    QVERIFY2(HostOptions::decodeArguments(3, taken, &arguments, &error), qPrintable(error));
+    QCOMPARE(arguments, (QStringList{QStringLiteral("hxhost"), QStringLiteral("--save-scene"),
+                                     QString::fromUtf8(accented)}));
+}
+
+void tst_Host::fileNameCodecKeepsEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("text"); // as the name reads; empty: not checked
+
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80")
+                           << QStringLiteral("caf\u00e9 \u20ac \U0001F600");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9") << QString();
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80\xbf") << QString();
+    QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b") << QString();
+    QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString();
+    QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QString();
+    QTest::newRow("cut off at the end") << QByteArray("euro\xe2\x82") << QString();
+    QTest::newRow("cut off before ASCII") << QByteArray("\xe2\x82x") << QString();
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfname") << QStringLiteral("\ufeffname");
+    QTest::newRow("every high byte") << [] {
+        QByteArray all;
+        for (int b = 0x80; b <= 0xff; ++b)
+            all.append(char(b));
+        return all;
+    }() << QString();
+}
+
+// The host program's locale codec: every name comes back as its bytes, and
+// UTF-8 reads as UTF-8.
+void tst_Host::fileNameCodecKeepsEveryByte()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, text);
+    if (QTextCodec::codecForLocale()->mibEnum() != 106)
+        QSKIP("the locale does not use UTF-8");
+    HostFileNameCodec::installForLocale();
+    const QString decoded = QFile::decodeName(name);
+    const QByteArray encoded = QFile::encodeName(decoded);
+    // Decoding in pieces, as a stream does, gives the same text (the last
+    // byte ends what a piece left open).
+    QTextDecoder decoder(QTextCodec::codecForLocale());
+    QString pieces;
+    for (const char c : name + '.')
+        pieces += decoder.toUnicode(&c, 1);
+    const QString whole = QFile::decodeName(name + '.');
+    const bool xmlStaysUtf8 = QTextCodec::codecForMib(106)->name() == "UTF-8";
+    QTextCodec::setCodecForLocale(nullptr);
+    QCOMPARE(encoded.toHex(), name.toHex());
+    QCOMPARE(pieces, whole);
+    QCOMPARE(whole, decoded + QLatin1Char('.'));
+    if (!text.isEmpty())
+        QCOMPARE(decoded, text);
+    QVERIFY(xmlStaysUtf8);
 }
 
 QTEST_GUILESS_MAIN(tst_Host)

@@ -1,6 +1,7 @@
 // The checked file writer: complete or nothing, regular files only, and never
 // out of its folder through a link.
 #include "filesizelimit.h"
+#include "specialfiles.h"
 
 #include <hxfileio.h>
 #include <hxfilewriter.h>
@@ -132,7 +133,9 @@ void tst_FileWriter::refusedTargets_data()
 
     QTest::newRow("folder") << "dir" << "" << int(HxFileWriter::NotRegularFile);
     QTest::newRow("FIFO") << "fifo" << "" << int(HxFileWriter::NotRegularFile);
-    QTest::newRow("link to a device") << "devlink" << "" << int(HxFileWriter::OutsideFolder);
+    QTest::newRow("device") << "device" << "" << int(HxFileWriter::NotRegularFile);
+    QTest::newRow("link to a device beside it") << "devicelink" << "" << int(HxFileWriter::NotRegularFile);
+    QTest::newRow("link to a device elsewhere") << "devlink" << "" << int(HxFileWriter::OutsideFolder);
     QTest::newRow("link to a FIFO beside it") << "fifolink" << "" << int(HxFileWriter::NotRegularFile);
     QTest::newRow("link to a file elsewhere") << "outlink" << "" << int(HxFileWriter::OutsideFolder);
     QTest::newRow("link that leads nowhere") << "deadlink" << "" << int(HxFileWriter::NotRegularFile);
@@ -157,7 +160,18 @@ void tst_FileWriter::refusedTargets()
     QVERIFY(QDir().mkpath(outside));
     QVERIFY(writePlain(outside + QStringLiteral("/file"), "outside"));
     QCOMPARE(::mkfifo(QFile::encodeName(base + QStringLiteral("/fifo")).constData(), 0600), 0);
-    QVERIFY(QFile::link(QStringLiteral("/dev/null"), base + QStringLiteral("/devlink")));
+    // Device nodes of the test's own, never the system's: a writer that
+    // failed to refuse one would replace only these.
+    const QString device = KorrinTest::makeDeviceNode(base, QStringLiteral("device"));
+    const QString devices = path(QStringLiteral("devices"));
+    QVERIFY(QDir().mkpath(devices));
+    const QString deviceElsewhere = KorrinTest::makeDeviceNode(devices, QStringLiteral("null"));
+    if (target.startsWith(QLatin1String("dev")) && (device.isEmpty() || deviceElsewhere.isEmpty()))
+        QSKIP("no device node can be made here (not root)");
+    if (!device.isEmpty())
+        QVERIFY(QFile::link(device, base + QStringLiteral("/devicelink")));
+    if (!deviceElsewhere.isEmpty())
+        QVERIFY(QFile::link(deviceElsewhere, base + QStringLiteral("/devlink")));
     QVERIFY(QFile::link(base + QStringLiteral("/fifo"), base + QStringLiteral("/fifolink")));
     QVERIFY(QFile::link(outside + QStringLiteral("/file"), base + QStringLiteral("/outlink")));
     QVERIFY(QFile::link(base + QStringLiteral("/none"), base + QStringLiteral("/deadlink")));
@@ -188,6 +202,10 @@ void tst_FileWriter::refusedTargets()
     QVERIFY(QFileInfo(base + QStringLiteral("/fifolink")).isSymLink());
     QCOMPARE(readFile(outside + QStringLiteral("/file")), QByteArray("outside"));
     QCOMPARE(entries(outside), QStringList{QStringLiteral("file")});
+    if (!device.isEmpty())
+        QVERIFY(QFileInfo(device).exists() && !QFileInfo(device).isFile());
+    if (!deviceElsewhere.isEmpty())
+        QVERIFY(QFileInfo(deviceElsewhere).exists() && !QFileInfo(deviceElsewhere).isFile());
 }
 
 // A link to a file inside the allowed folder is followed: the file is

@@ -2,6 +2,7 @@
 #include <hxfigure.h>
 #include <hxfloatproperty.h>
 #include <hxnode.h>
+#include <hxscene.h>
 #include <hxskeleton.h>
 #include <hxundostack.h>
 #include <hxundostackhold.h>
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void worldTransformMapsLocalPoints();
     void cachedTransformsFollowChanges_data();
     void cachedTransformsFollowChanges();
+    void topLevelNodeMadeAChildFollowsItsParent_data();
+    void topLevelNodeMadeAChildFollowsItsParent();
     void setWSRotRoundTrip_data();
     void setWSRotRoundTrip();
     void clampedLimitsClamp_data();
@@ -249,6 +252,55 @@ void TestNode::cachedTransformsFollowChanges()
         delete warm.child;
         delete cold.child;
     }
+}
+
+void TestNode::topLevelNodeMadeAChildFollowsItsParent_data()
+{
+    QTest::addColumn<bool>("inScene");
+    QTest::newRow("free node") << false;
+    QTest::newRow("top-level node of a scene") << true;
+}
+
+// A node without a parent has answered for its world transforms; once it is
+// made a child they must follow the new parent (its own subtree too), as for
+// a node that was a child from the start.
+void TestNode::topLevelNodeMadeAChildFollowsItsParent()
+{
+    QFETCH(bool, inScene);
+    HxScene scene;
+    Chain warm, cold;
+    for (Chain *c : {&warm, &cold}) {
+        c->root.getZRotControl()->setValue(20);
+        c->parent->getXPosControl()->setValue(12);
+        c->parent->getYRotControl()->setValue(-35);
+    }
+    const auto makeLimb = [] {
+        auto *limb = new HxBone(QStringLiteral("limb"), QStringLiteral("limb"));
+        limb->setRestOrigin(HxVec3(0, 150, 0));
+        limb->getXRotControl()->setValue(40);
+        auto *tip = new HxBone(QStringLiteral("tip"), QStringLiteral("tip"));
+        tip->setRestOrigin(HxVec3(0, 180, 0));
+        limb->addNodeChild(tip);
+        return limb;
+    };
+    HxBone *warmLimb = makeLimb();
+    HxBone *coldLimb = makeLimb();
+    if (inScene)
+        scene.addNode(warmLimb);
+    const HxVec3 alone = warmLimb->getNodeChild(0)->getWSPos();
+    (void)warmLimb->getWSRot();
+
+    warm.parent->addNodeChild(warmLimb);
+    cold.parent->addNodeChild(coldLimb);
+    QCOMPARE(warmLimb->getNodeParent(), warm.parent);
+    QCOMPARE(scene.getNumRootNodes(), 0);
+    QVERIFY(warmLimb->getWSPos().equals(coldLimb->getWSPos(), 1e-4f));
+    QVERIFY(warmLimb->getWSRot().equalsRotation(coldLimb->getWSRot(), 1e-6f));
+    const HxNode *warmTip = warmLimb->getNodeChild(0);
+    const HxNode *coldTip = coldLimb->getNodeChild(0);
+    QVERIFY(warmTip->getWSPos().equals(coldTip->getWSPos(), 1e-4f));
+    QVERIFY(warmTip->getWSRot().equalsRotation(coldTip->getWSRot(), 1e-6f));
+    QVERIFY(!warmTip->getWSPos().equals(alone, 1e-3f));
 }
 
 void TestNode::worldTransformMapsLocalPoints()

@@ -316,6 +316,14 @@ void tst_DragRecovery::rigReleaseEndsTheDrag()
         // The cancelled hold puts the pose back.
         QVERIFY(!hand->hasManipOverColor());
         QVERIFY((hand->getWSPos() - before).length() < 1e-3f);
+        // The hand's edit ended with the drag: a later cancel of an edit
+        // does not roll a newer value back to the drag's start.
+        QVERIFY(!hand->isEditing());
+        HxFloatProperty *xRot = hand->getXRotControl();
+        xRot->setValue(xRot->getValue() + 7.0f);
+        const float later = xRot->getValue();
+        hand->cancelEdit();
+        QCOMPARE(xRot->getValue(), later);
     }
 
     // The release that follows belongs to no drag.

@@ -481,8 +481,8 @@ void tst_StiffnessFile::patternsMatchWithoutRecompiling()
 void tst_StiffnessFile::demoFileCoversTheDemoFigure()
 {
     const QString demo = KorrinTest::dataDir() + QStringLiteral("/Korrin/bipedDynamics.qpf");
-    if (!QFile::exists(demo))
-        QSKIP("the demo stiffness file is not there");
+    // The repository holds the file: without it the plug-in ships no stiffness.
+    QVERIFY2(QFileInfo(demo).isFile(), qPrintable(demo + QStringLiteral(" is missing")));
     QString error;
     std::unique_ptr<HxSkeleton> figure(
         HxFigureFile::load(KorrinTest::dataDir() + QStringLiteral("/content/Figures/Mannequin/mannequin.hxfig"), &error));

@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 
 namespace KorrinTest {
@@ -32,6 +33,21 @@ QString makeSpecialFile(const QString &folder, const QString &name, const QStrin
     else if (kind == QLatin1String("link to a fifo"))
         made = fifo(path + QStringLiteral(".fifo")) && QFile::link(path + QStringLiteral(".fifo"), path);
     return made ? path : QString();
+}
+
+QString makeDeviceNode(const QString &folder, const QString &name)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile::remove(path);
+    const QByteArray native = QFile::encodeName(path);
+    if (::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        return QString();
+    struct stat status;
+    if (::lstat(native.constData(), &status) != 0 || !S_ISCHR(status.st_mode)) {
+        QFile::remove(path);
+        return QString();
+    }
+    return path;
 }
 
 } // namespace KorrinTest

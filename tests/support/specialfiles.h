@@ -14,4 +14,11 @@ QString makeSpecialFile(const QString &folder, const QString &name, const QStrin
 // Every kind above.
 QStringList specialFileKinds();
 
+// A character device node with the null device's numbers (1, 3), made under
+// the folder with the given file name, for writers that must refuse a
+// device. A writer whose guard breaks then writes into nothing and replaces
+// only this node, never the system's own device. Empty when the system does
+// not let the test make one (not root): the caller skips.
+QString makeDeviceNode(const QString &folder, const QString &name);
+
 } // namespace KorrinTest
