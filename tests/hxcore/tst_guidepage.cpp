@@ -179,6 +179,8 @@ void TestGuidePage::resources_data()
         "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head><body><p>text</p></body></html>");
     QTest::newRow("style sheet inside") << sheet.arg("red.css") << "red.css" << true << "";
     QTest::newRow("fifo") << "<p>a<img src=\"fifo.png\">b</p>" << "fifo.png" << false << "is not a regular file";
+    QTest::newRow("fifo by its full name") << "<img src=\"@GUIDES@/fifo.png\">" << "@GUIDES@/fifo.png" << false
+                                           << "is not a regular file";
     QTest::newRow("fifo as a background") << "<table background=\"fifo.png\"><tr><td>x</td></tr></table>"
                                           << "fifo.png" << false << "is not a regular file";
     QTest::newRow("fifo as a style sheet") << sheet.arg("fifo.css") << "fifo.css" << false << "is not a regular file";
@@ -212,8 +214,10 @@ void TestGuidePage::resources()
     QFETCH(QString, named);
     QFETCH(bool, shown);
     QFETCH(QString, reason);
-    html.replace(QStringLiteral("@OUT@"), m_outside);
-    named.replace(QStringLiteral("@OUT@"), m_outside);
+    for (QString *text : {&html, &named}) {
+        text->replace(QStringLiteral("@OUT@"), m_outside);
+        text->replace(QStringLiteral("@GUIDES@"), m_guides);
+    }
 
     const long peakBefore = peakResidentKiB();
     KorrinTest::WarningCollector collector;
