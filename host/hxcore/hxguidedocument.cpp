@@ -10,6 +10,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
 
 #include <vector>
 
@@ -170,7 +171,9 @@ QVariant HxGuideDocument::Private::load(int type, const QUrl &name, QString *rea
         QImage image;
         if (!HxImageMgr::loadImage(real, &image, reason))
             return QVariant();
-        return image;
+        // Kept as the screen wants it, as the layout keeps the pictures it
+        // loads itself: it is painted again at every repaint.
+        return QPixmap::fromImage(image);
     }
     QByteArray bytes;
     if (!HxFileReader::readFile(real, MaxStyleSheetSize, &bytes, reason))
