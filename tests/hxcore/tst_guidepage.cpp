@@ -204,6 +204,14 @@ void TestGuidePage::resources_data()
     QTest::newRow("picture too wide") << "<img src=\"wide.png\">" << "wide.png" << false << "larger than 8192";
     QTest::newRow("missing") << "<img src=\"pictures/none.png\">" << "pictures/none.png" << false
                              << "no such file";
+    // Inline pictures are not taken either; the warning gives the start of
+    // such a name only.
+    const QString inlined = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(redPicture(24, 24).toBase64());
+    QTest::newRow("data URL") << QStringLiteral("<img src=\"%1\">").arg(inlined) << inlined.left(97) + "..." << false
+                              << "not a local file";
+    QTest::newRow("qrc URL") << "<img src=\"qrc:/qt-project.org/styles/commonstyle/images/file-16.png\">"
+                             << "qrc:/qt-project.org/styles/commonstyle/images/file-16.png" << false
+                             << "not a local file";
     QTest::newRow("remote") << "<img src=\"http://127.0.0.1:9/red.png\">" << "http://127.0.0.1:9/red.png" << false
                             << "not a local file";
 }
