@@ -2,8 +2,11 @@
 
 #include "hxapp.h"
 #include "hxfilereader.h"
+#include "hxguidedocument.h"
 #include "hxpane.h"
 
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTextBrowser>
@@ -16,6 +19,7 @@ struct HxGuidePage::Private
     QPointer<HxPane> pane;
     QString path;
     QTextBrowser *browser = nullptr;
+    HxGuideDocument *document = nullptr;
 };
 
 HxGuidePage::HxGuidePage(QStackedWidget *stack, QWidget *page, HxPane *pane, const QString &path)
@@ -33,6 +37,9 @@ HxGuidePage::HxGuidePage(QStackedWidget *stack, QWidget *page, HxPane *pane, con
     // Guides only navigate inside the pane; nothing is opened outside.
     d->browser->setOpenLinks(false);
     d->browser->setOpenExternalLinks(false);
+    // Everything the guide names is looked up by the guide's own document.
+    d->document = new HxGuideDocument(d->browser);
+    d->browser->setDocument(d->document);
     layout->addWidget(d->browser);
     connect(d->browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (url.scheme() == QLatin1String("hx") && url.path() == QLatin1String("page"))
@@ -70,13 +77,28 @@ QString HxGuidePage::getPath() const
 void HxGuidePage::setPath(const QString &path)
 {
     d->path = path;
-    // A guide is a page of text; nothing larger, and no special file, is shown.
+    // A guide is a page of text; nothing larger, and no special file, is
+    // shown. A guide that is not there is no fault: the hint stands in.
     constexpr qint64 maxGuideSize = 4 * 1024 * 1024;
-    QByteArray html;
-    if (!path.isEmpty() && HxFileReader::readFile(path, maxGuideSize, &html)) {
-        d->browser->setHtml(QString::fromUtf8(html));
-        return;
+    if (!path.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink())) {
+        QByteArray bytes;
+        QString reason;
+        if (HxFileReader::readFile(path, maxGuideSize, &bytes, &reason)) {
+            const QString html = QString::fromUtf8(bytes);
+            // Checked before the layout sees it: laying out too deep a
+            // nesting takes longer than anyone waits.
+            const QString problem = HxGuideDocument::nestingProblem(html);
+            if (problem.isEmpty()) {
+                d->document->setPage(path, hxApp ? hxApp->getResourcesPath() : QString());
+                d->browser->setHtml(html);
+                return;
+            }
+            qWarning().noquote() << QStringLiteral("cannot show the guide page %1: %2").arg(path, problem);
+        } else {
+            qWarning().noquote() << QStringLiteral("cannot read the guide page %1: %2").arg(path, reason);
+        }
     }
+    d->document->setPage(QString(), QString());
     const QString title = d->pane ? d->pane->getTitle() : QString();
     d->browser->setPlainText(title.isEmpty() ? tr("Select an item in the scene to work with this pane.")
                                              : tr("Select an item in the scene to work with the %1 pane.").arg(title));

@@ -1,0 +1,342 @@
+#include "hxapp.h"
+#include "hxguidepage.h"
+#include "hxpane.h"
+
+#include "specialfiles.h"
+#include "warningcollector.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtTest/QtTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTextBrowser>
+
+#include <sys/resource.h>
+
+// A guide page and everything it names come from outside: what it may load,
+// and what it must not even try.
+class TestGuidePage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void resources_data();
+    void resources();
+    void nesting_data();
+    void nesting();
+    void refusedPage_data();
+    void refusedPage();
+
+private:
+    // Shows html as the guide page and paints it twice; the number of pure
+    // red pixels painted (the test pictures are pure red).
+    int showGuide(const QByteArray &html);
+    QString guidePath() const { return m_guides + QStringLiteral("/HxTestPane.html"); }
+    static QStringList matching(const QStringList &warnings, const QString &part);
+
+    QTemporaryDir *m_dir = nullptr;
+    HxApp *m_app = nullptr;
+    HxPane *m_pane = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    HxGuidePage *m_guide = nullptr;
+    QString m_resources;
+    QString m_guides;
+    QString m_outside;
+};
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray redPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(255, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+long peakResidentKiB()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+void TestGuidePage::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_resources = m_dir->filePath(QStringLiteral("resources"));
+    m_guides = m_resources + QStringLiteral("/guides");
+    m_outside = m_dir->filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(m_guides + QStringLiteral("/pictures")));
+    QVERIFY(QDir().mkpath(m_resources + QStringLiteral("/shared")));
+    QVERIFY(QDir().mkpath(m_outside));
+    const QByteArray red = redPicture(24, 24);
+    QVERIFY(writeFile(m_guides + QStringLiteral("/pictures/red.png"), red));
+    QVERIFY(writeFile(m_resources + QStringLiteral("/shared/red.png"), red));
+    QVERIFY(writeFile(m_outside + QStringLiteral("/red.png"), red));
+    QVERIFY(writeFile(m_outside + QStringLiteral("/red.css"), "body { background-color: #ff0000 }"));
+    QVERIFY(writeFile(m_guides + QStringLiteral("/red.css"), "body { background-color: #ff0000 }"));
+    // Wider than any picture is read, in a file of a few hundred bytes.
+    QVERIFY(writeFile(m_guides + QStringLiteral("/wide.png"), redPicture(9000, 2)));
+    QVERIFY(QFile::link(m_outside + QStringLiteral("/red.png"), m_guides + QStringLiteral("/out.png")));
+    QVERIFY(QFile::link(m_guides + QStringLiteral("/pictures/red.png"), m_guides + QStringLiteral("/in.png")));
+    QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("fifo.png"), QStringLiteral("fifo")).isEmpty());
+    QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("fifo.css"), QStringLiteral("fifo")).isEmpty());
+    QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("zero.png"), QStringLiteral("link to /dev/zero"))
+                 .isEmpty());
+
+    m_app = new HxApp;
+    m_app->setResourcesPath(m_resources);
+    m_pane = new HxPane(QStringLiteral("Test"));
+    m_stack = new QStackedWidget(m_pane);
+    auto *page = new QLabel(QStringLiteral("page"));
+    m_stack->addWidget(page);
+    m_guide = new HxGuidePage(m_stack, page, m_pane, QString());
+    m_stack->addWidget(m_guide);
+    m_stack->setCurrentWidget(m_guide);
+    m_pane->resize(400, 300);
+    m_stack->resize(400, 300);
+    m_pane->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pane));
+}
+
+void TestGuidePage::cleanup()
+{
+    delete m_pane;
+    m_pane = nullptr;
+    delete m_app;
+    m_app = nullptr;
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+int TestGuidePage::showGuide(const QByteArray &html)
+{
+    if (!writeFile(guidePath(), html))
+        return -1;
+    m_guide->setPath(guidePath());
+    auto *browser = m_guide->findChild<QTextBrowser *>();
+    if (!browser)
+        return -1;
+    int red = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        QImage shot(browser->viewport()->size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        browser->viewport()->render(&shot);
+        red = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                red += shot.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        }
+    }
+    return red;
+}
+
+QStringList TestGuidePage::matching(const QStringList &warnings, const QString &part)
+{
+    QStringList found;
+    for (const QString &w : warnings) {
+        if (w.contains(part))
+            found.append(w);
+    }
+    return found;
+}
+
+// Each row names one thing in the page; it either shows (red pixels, no
+// warning) or shows nothing, with one warning that names it and the page,
+// however often the page is painted. The special files lie below the
+// resources folder, so only the file reader stands between them and a hang.
+void TestGuidePage::resources_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("picture beside the page") << "<img src=\"pictures/red.png\">" << "pictures/red.png" << true << "";
+    QTest::newRow("picture elsewhere in the resources")
+        << "<img src=\"../shared/red.png\">" << "../shared/red.png" << true << "";
+    QTest::newRow("link to a picture inside") << "<img src=\"in.png\">" << "in.png" << true << "";
+    const QString sheet = QStringLiteral(
+        "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head><body><p>text</p></body></html>");
+    QTest::newRow("style sheet inside") << sheet.arg("red.css") << "red.css" << true << "";
+    QTest::newRow("fifo") << "<p>a<img src=\"fifo.png\">b</p>" << "fifo.png" << false << "is not a regular file";
+    QTest::newRow("fifo by its full name") << "<img src=\"@GUIDES@/fifo.png\">" << "@GUIDES@/fifo.png" << false
+                                           << "is not a regular file";
+    QTest::newRow("fifo as a background") << "<table background=\"fifo.png\"><tr><td>x</td></tr></table>"
+                                          << "fifo.png" << false << "is not a regular file";
+    QTest::newRow("fifo as a style sheet") << sheet.arg("fifo.css") << "fifo.css" << false << "is not a regular file";
+    QTest::newRow("fifo as an imported style sheet") << "<style>@import url(\"fifo.css\");</style><p>text</p>"
+                                                     << "fifo.css" << false << "is not a regular file";
+    QTest::newRow("fifo as a style's background") << "<p style=\"background-image: url(fifo.png)\">text</p>"
+                                                  << "fifo.png" << false << "is not a regular file";
+    QTest::newRow("/dev/zero") << "<img src=\"/dev/zero\">" << "/dev/zero" << false << "it lies outside";
+    QTest::newRow("link to /dev/zero inside") << "<img src=\"zero.png\">" << "zero.png" << false
+                                              << "it lies outside";
+    QTest::newRow("up and out") << "<img src=\"../../outside/red.png\">" << "../../outside/red.png" << false
+                                << "it lies outside";
+    QTest::newRow("absolute, outside") << "<img src=\"@OUT@/red.png\">" << "@OUT@/red.png" << false
+                                       << "it lies outside";
+    QTest::newRow("file URL, outside") << "<img src=\"file://@OUT@/red.png\">" << "file://@OUT@/red.png" << false
+                                       << "it lies outside";
+    QTest::newRow("link inside to a picture outside") << "<img src=\"out.png\">" << "out.png" << false
+                                                      << "it lies outside";
+    QTest::newRow("style sheet outside") << sheet.arg("../../outside/red.css") << "../../outside/red.css" << false
+                                         << "it lies outside";
+    QTest::newRow("picture too wide") << "<img src=\"wide.png\">" << "wide.png" << false << "larger than 8192";
+    QTest::newRow("missing") << "<img src=\"pictures/none.png\">" << "pictures/none.png" << false
+                             << "no such file";
+    // Inline pictures are not taken either; the warning gives the start of
+    // such a name only.
+    const QString inlined = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(redPicture(24, 24).toBase64());
+    QTest::newRow("data URL") << QStringLiteral("<img src=\"%1\">").arg(inlined) << inlined.left(97) + "..." << false
+                              << "not a local file";
+    QTest::newRow("qrc URL") << "<img src=\"qrc:/qt-project.org/styles/commonstyle/images/file-16.png\">"
+                             << "qrc:/qt-project.org/styles/commonstyle/images/file-16.png" << false
+                             << "not a local file";
+    QTest::newRow("remote") << "<img src=\"http://127.0.0.1:9/red.png\">" << "http://127.0.0.1:9/red.png" << false
+                            << "not a local file";
+}
+
+void TestGuidePage::resources()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, named);
+    QFETCH(bool, shown);
+    QFETCH(QString, reason);
+    for (QString *text : {&html, &named}) {
+        text->replace(QStringLiteral("@OUT@"), m_outside);
+        text->replace(QStringLiteral("@GUIDES@"), m_guides);
+    }
+
+    const long peakBefore = peakResidentKiB();
+    KorrinTest::WarningCollector collector;
+    const int red = showGuide(html.toUtf8());
+    QVERIFY(red >= 0);
+    // Nothing the page names is read whole into memory: 64 MiB at most.
+    QVERIFY2(peakResidentKiB() - peakBefore < 256 * 1024, "the page took hundreds of megabytes");
+    if (shown) {
+        QVERIFY2(red > 0, "the page shows nothing of it");
+        QVERIFY2(collector.warnings().isEmpty(), qPrintable(collector.text()));
+        return;
+    }
+    QCOMPARE(red, 0);
+    QCOMPARE(collector.warnings().size(), 1);
+    const QString warning = collector.warnings().first();
+    QVERIFY2(warning.startsWith(QStringLiteral("cannot load %1 for the guide page %2: ").arg(named, guidePath())),
+             qPrintable(warning));
+    QVERIFY2(warning.contains(reason), qPrintable(warning));
+
+    // Another page asks again, and says so again, once.
+    KorrinTest::WarningCollector again;
+    QCOMPARE(showGuide(html.toUtf8()), 0);
+    QCOMPARE(again.warnings().size(), 1);
+}
+
+// Nesting the layout cannot take in the time anyone waits (each level of
+// tables doubles it) shows the hint instead, with one warning; pages as
+// people write them, end tags left out included, are shown.
+void TestGuidePage::nesting_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QString>("problem");
+
+    const auto repeat = [](const char *unit, int count) {
+        QByteArray bytes;
+        for (int i = 0; i < count; ++i)
+            bytes += unit;
+        return bytes;
+    };
+    QTest::newRow("3000 nested tables") << repeat("<table><tr><td>", 3000) + "x"
+                                        << "tables nested more than 8 deep";
+    QTest::newRow("9 nested tables") << repeat("<table><tr><td>", 9) + "x" << "tables nested more than 8 deep";
+    QTest::newRow("8 nested tables, closed") << repeat("<table><tr><td>", 8) + "x" + repeat("</td></tr></table>", 8)
+                                             << "";
+    QTest::newRow("3000 nested divs") << repeat("<div>", 3000) + "x" << "elements nested more than 128 deep";
+    QTest::newRow("129 nested spans") << repeat("<span>", 129) + "x" << "elements nested more than 128 deep";
+    QTest::newRow("128 nested spans") << repeat("<span>", 128) + "x" << "";
+    QTest::newRow("end tags that close nothing")
+        << repeat("<table><tr><td><span></td></tr></table>", 3000) << "tables nested more than 8 deep";
+    QTest::newRow("end tags of other names") << repeat("<b-x></b-y>", 3000) << "elements nested more than 128 deep";
+    QTest::newRow("end tags left out")
+        << "<html><body>" + repeat("<p>text<ul><li>one<li>two<li>three</ul>", 300)
+               + repeat("<table><tbody><tr><td>a<td><p>b<tr><td>c<td>d<tr><th>e<tr><th>f</table>", 300)
+               + repeat("<dl><dt>t<dd>d</dl>", 300)
+               + "</body></html>"
+        << "";
+    QTest::newRow("many pictures and breaks") << repeat("<img src=\"pictures/red.png\"><br><hr>", 300) << "";
+}
+
+void TestGuidePage::nesting()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QString, problem);
+
+    KorrinTest::WarningCollector collector;
+    showGuide(html);
+    if (problem.isEmpty()) {
+        QVERIFY(!m_guide->guideText().contains(QStringLiteral("Select an item in the scene")));
+        QVERIFY2(collector.warnings().isEmpty(), qPrintable(collector.text()));
+        return;
+    }
+    QVERIFY(m_guide->guideText().contains(QStringLiteral("Select an item in the scene to work with the Test pane.")));
+    QCOMPARE(collector.warnings(),
+             QStringList{QStringLiteral("cannot show the guide page %1: %2").arg(guidePath(), problem)});
+}
+
+// A guide that is there but cannot be read says why, once; one that is not
+// there is no fault.
+void TestGuidePage::refusedPage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("over 4 MiB") << "large" << "larger than 4 MiB";
+    QTest::newRow("fifo") << "fifo" << "is not a regular file";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << "is not a regular file";
+    QTest::newRow("folder") << "folder" << "is a folder";
+    QTest::newRow("missing") << "missing" << "";
+}
+
+void TestGuidePage::refusedPage()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_guides + QStringLiteral("/Refused.html");
+    if (kind == QLatin1String("large"))
+        QVERIFY(writeFile(path, "<p>" + QByteArray(4 * 1024 * 1024, 'x') + "</p>"));
+    else if (kind != QLatin1String("missing"))
+        QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("Refused.html"), kind).isEmpty());
+
+    KorrinTest::WarningCollector collector;
+    m_guide->setPath(path);
+    QVERIFY(m_guide->guideText().contains(QStringLiteral("Select an item in the scene to work with the Test pane.")));
+    m_guide->repaint();
+    if (reason.isEmpty()) {
+        QVERIFY2(collector.warnings().isEmpty(), qPrintable(collector.text()));
+        return;
+    }
+    QCOMPARE(collector.warnings(),
+             QStringList{QStringLiteral("cannot read the guide page %1: %2").arg(path, reason)});
+}
+
+QTEST_MAIN(TestGuidePage)
+#include "tst_guidepage.moc"
