@@ -2,6 +2,8 @@
 
 #include "hxfilereader.h"
 
+#include <QtCore/QDebug>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
@@ -93,10 +95,16 @@ void HxInfoTabs::setTipUIScript(const QString &scriptFile)
     // Tips are a page of text; nothing larger, and no special file, is shown.
     constexpr qint64 maxTipsSize = 4 * 1024 * 1024;
     QByteArray text;
-    if (!scriptFile.isEmpty() && HxFileReader::readFile(scriptFile, maxTipsSize, &text))
+    QString reason;
+    if (!scriptFile.isEmpty() && HxFileReader::readFile(scriptFile, maxTipsSize, &text, &reason)) {
         d->tips->setPlainText(QString::fromUtf8(text));
-    else
-        d->tips->clear();
+        return;
+    }
+    // A page that is not there is no fault; one that is there and is refused
+    // says why, once.
+    if (!scriptFile.isEmpty() && (QFileInfo::exists(scriptFile) || QFileInfo(scriptFile).isSymLink()))
+        qWarning().noquote() << QStringLiteral("cannot read the tips page %1: %2").arg(scriptFile, reason);
+    d->tips->clear();
 }
 
 QString HxInfoTabs::getTipUIScript() const

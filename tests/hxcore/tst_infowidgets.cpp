@@ -7,6 +7,7 @@
 #include "hxpane.h"
 
 #include "specialfiles.h"
+#include "warningcollector.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
@@ -163,17 +164,34 @@ void TestInfoWidgets::tipScript()
     QCOMPARE(tabs.count(), 1);
     QCOMPARE(tabs.tabWidget()->tabText(0), QStringLiteral("Tips"));
     QVERIFY(tabs.tipText().contains(QStringLiteral("Drag a point to pose.")));
-    // A second script reuses the tab.
-    tabs.setTipUIScript(dir.filePath(QStringLiteral("missing.js")));
-    QCOMPARE(tabs.count(), 1);
-    QCOMPARE(tabs.tipText(), QString());
-    // A FIFO or a device is not read (it would block or never end).
-    for (const QString &kind : KorrinTest::specialFileKinds()) {
+    // A second script reuses the tab; a missing one is no fault.
+    {
+        KorrinTest::WarningCollector warnings;
+        tabs.setTipUIScript(dir.filePath(QStringLiteral("missing.js")));
+        QCOMPARE(tabs.count(), 1);
+        QCOMPARE(tabs.tipText(), QString());
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
+    }
+    // A FIFO or a device is not read (it would block or never end), nor a
+    // page past its size limit; each says so once, naming the file.
+    const QString oversized = dir.filePath(QStringLiteral("large.js"));
+    QFile large(oversized);
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    QVERIFY(large.resize(4 * 1024 * 1024 + 1));
+    large.close();
+    QStringList refused = KorrinTest::specialFileKinds();
+    refused << QStringLiteral("oversized");
+    for (const QString &kind : refused) {
         tabs.setTipUIScript(file);
-        const QString special = KorrinTest::makeSpecialFile(dir.path(), QStringLiteral("special.js"), kind);
+        const QString special = kind == QLatin1String("oversized")
+            ? oversized
+            : KorrinTest::makeSpecialFile(dir.path(), QStringLiteral("special.js"), kind);
         QVERIFY(!special.isEmpty());
+        KorrinTest::WarningCollector warnings;
         tabs.setTipUIScript(special);
         QVERIFY2(tabs.tipText().isEmpty(), qPrintable(kind));
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.warnings().constFirst().contains(special), qPrintable(warnings.text()));
     }
 }
 
