@@ -44,7 +44,7 @@ const QRegularExpression &namePattern(bool isAddOn)
 
 // C0 and C1 controls (tab, line feed and delete among them) and the line
 // and paragraph separators: nothing a set list or a folder name can show,
-// and a set file's XML cannot even hold most of them.
+// and XML 1.0 allows no C0 control but tab and line breaks in a set file.
 bool isControlCharacter(QChar c)
 {
     const QChar::Category category = c.category();
