@@ -137,9 +137,11 @@ int TemplateIOBase::storeDocument(const QString &path, bool encrypt, const QStri
         bytes = encryptFileData(bytes, &ok);
         if (!ok) {
             // The cipher has logged why already.
-            if (journal)
+            if (journal) {
                 journal->setFailure(
-                    QStringLiteral("cannot write %1: it cannot be enciphered without a usable data-file key").arg(path));
+                    QStringLiteral("cannot write %1: it cannot be enciphered without a usable data-file key")
+                        .arg(path));
+            }
             return SaveOpenFailed;
         }
     }

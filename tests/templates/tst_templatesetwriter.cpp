@@ -458,17 +458,20 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
         for (int i = 0; i < 8000; ++i)
             many << QStringLiteral("<name>Geometry%1</name>").arg(i);
         const QString big = "<geometries>" + many.join(QString()) + "</geometries>";
-        const QString k = sourceFolder();
-        if (file == "stiff.qpf")
-            QVERIFY(TemplateTest::writeFile(k + "/stiff.qpf", "<dynamics>" + QByteArray(limit * 2, ' ') + "</dynamics>"));
-        else if (file.endsWith(".png"))
-            QVERIFY(writeNoise(k + "/" + file, 320, 480));
-        else if (file == "Atlas/Body.qpf")
-            QVERIFY(TemplateTest::writeFile(k + "/" + file, QString(bodyTemplate).replace("<bg_file>", big + "<bg_file>").toUtf8()));
-        else if (file == "Atlas/Hands.qpf")
-            QVERIFY(TemplateTest::writeFile(k + "/" + file, QString(handsTemplate).replace("<geometries><name>Atlas_1</name></geometries>", big).toUtf8()));
-        else
+        const QString source = sourceFolder() + "/" + file;
+        if (file == "stiff.qpf") {
+            QVERIFY(TemplateTest::writeFile(source, "<dynamics>" + QByteArray(limit * 2, ' ') + "</dynamics>"));
+        } else if (file.endsWith(".png")) {
+            QVERIFY(writeNoise(source, 320, 480));
+        } else if (file == "Atlas/Body.qpf") {
+            const QString text = QString(bodyTemplate).replace("<bg_file>", big + "<bg_file>");
+            QVERIFY(TemplateTest::writeFile(source, text.toUtf8()));
+        } else if (file == "Atlas/Hands.qpf") {
+            const QString text = QString(handsTemplate).replace("<geometries><name>Atlas_1</name></geometries>", big);
+            QVERIFY(TemplateTest::writeFile(source, text.toUtf8()));
+        } else {
             setName = QString(int(limit), QLatin1Char('N'));
+        }
     }
 
     const QString base = path("Figures/Hero");
@@ -512,7 +515,8 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
     if (failing == "full disk" && file.endsWith(".png")) {
         // A picture copy names its source too; the rest is the writer's own
         // text and reason.
-        const QString prefix = "cannot copy " + sourceFolder() + "/" + file + ": cannot write " + target + "/" + file + ": ";
+        const QString prefix =
+            "cannot copy " + sourceFolder() + "/" + file + ": cannot write " + target + "/" + file + ": ";
         QVERIFY2(error.startsWith(prefix) && error.size() > prefix.size(), qPrintable(error));
     }
 }
