@@ -42,6 +42,16 @@ const QRegularExpression &namePattern(bool isAddOn)
     return isAddOn ? addOnNamePattern() : baseNamePattern();
 }
 
+// C0 and C1 controls (tab, line feed and delete among them) and the line
+// and paragraph separators: nothing a set list or a folder name can show,
+// and XML 1.0 allows no C0 control but tab and line breaks in a set file.
+bool isControlCharacter(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line
+           || category == QChar::Separator_Paragraph;
+}
+
 const QString objectPrefix = QStringLiteral("KorrinTemplateSetSave");
 
 } // namespace
@@ -160,9 +170,14 @@ void HxKorrinTemplateSetSaveDlg::setBasePath(const QString &path)
         d->basePathEdit->addItem(path, false);
 }
 
+bool HxKorrinTemplateSetSaveDlg::hasControlCharacter(const QString &name)
+{
+    return std::any_of(name.cbegin(), name.cend(), isControlCharacter);
+}
+
 bool HxKorrinTemplateSetSaveDlg::isAcceptableName(const QString &name, bool isAddOn)
 {
-    if (name.isEmpty() || name.contains(namePattern(isAddOn)))
+    if (name.isEmpty() || hasControlCharacter(name) || name.contains(namePattern(isAddOn)))
         return false;
     // An add-on's folder is named after the set: "." and ".." would put
     // the set file into the folder of the base set or above it.
@@ -172,6 +187,7 @@ bool HxKorrinTemplateSetSaveDlg::isAcceptableName(const QString &name, bool isAd
 QString HxKorrinTemplateSetSaveDlg::cleanName(const QString &name, bool isAddOn)
 {
     QString cleaned = name;
+    std::replace_if(cleaned.begin(), cleaned.end(), isControlCharacter, QLatin1Char(' '));
     cleaned.replace(namePattern(isAddOn), QStringLiteral(" "));
     cleaned.replace(blankRunPattern(), QStringLiteral(" "));
     return cleaned.trimmed();

@@ -27,6 +27,9 @@ public:
     // Also offers the path in the folder list when the list is empty.
     void setBasePath(const QString &path);
 
+    // Whether name holds a control character or a line or paragraph
+    // separator, which no set name may hold whatever its type.
+    static bool hasControlCharacter(const QString &name);
     // Whether name is acceptable as the name of a set of that type.
     static bool isAcceptableName(const QString &name, bool isAddOn);
     // name with what the type does not accept turned into single blanks.

@@ -776,8 +776,10 @@ QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &bas
         }
     }
     // An add-on's name becomes its folder: a script's name may not climb out
-    // of "Sets" or reach into another set's folder.
-    if (isAddOn && isFigure && !HxKorrinTemplateSetSaveDlg::isAcceptableName(name, true))
+    // of "Sets" or reach into another set's folder. No set's name may hold
+    // a control character, as the dialog would not take one either.
+    if (HxKorrinTemplateSetSaveDlg::hasControlCharacter(name)
+        || (isAddOn && isFigure && !HxKorrinTemplateSetSaveDlg::isAcceptableName(name, true)))
         return QString();
     const QString path = templateSetFilePath(folder, isFigure, isAddOn, name);
     if (path.isEmpty())
@@ -790,17 +792,19 @@ QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &bas
         return QString();
     }
     // Every file of the save stays below the chosen folder, links resolved.
+    QString error;
     const int code = suite->saveSet(path, isAddOn, d->geometryName, name, d->selectedSetName, defaultLabel, encrypt,
-                                    cleanAbsolutePath(folder));
+                                    cleanAbsolutePath(folder), &error);
     if (code == SaveOk) {
         // The file the writer made: enciphered sets carry the other extension.
         return HxFileIO::changeFileExtension(
             path, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
     }
     // A declined overwrite was the user's own choice; anything else left the
-    // set missing or incomplete, which the user has to learn about.
+    // set unsaved, which the user has to learn about, with the file and the
+    // reason.
     if (code != SaveDeclined)
-        showPaneMessage(tr("Save Error"), tr("The template set could not be written completely to \"%1\".").arg(path));
+        showPaneMessage(tr("Save Error"), tr("The template set could not be written to \"%1\":\n%2").arg(path, error));
     return QString();
 }
 

@@ -72,29 +72,49 @@ bool HxFileIO::pathExists(const QString &path, bool create)
     return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
-bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExists, const QString &allowedFolder)
+bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExists, const QString &allowedFolder,
+                        QString *error)
 {
+    auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("cannot copy %1 to %2: %3").arg(src, dst, reason);
+        return false;
+    };
+    if (error)
+        error->clear();
+    if (src.isEmpty() || dst.isEmpty())
+        return fail(QStringLiteral("no file given"));
     const QFileInfo srcInfo(src);
     const QFileInfo dstInfo(dst);
-    if (src.isEmpty() || dst.isEmpty() || !srcInfo.isFile() || dstInfo.isDir())
-        return false;
+    if (!srcInfo.exists())
+        return fail(QStringLiteral("the source does not exist"));
+    if (!srcInfo.isFile())
+        return fail(QStringLiteral("the source is not a regular file"));
+    if (dstInfo.isDir())
+        return fail(QStringLiteral("the target is a folder"));
     if (dstInfo.exists()) {
         if (failIfExists)
-            return false;
+            return fail(QStringLiteral("the target exists"));
         // The same file under another spelling (links, "..", "./"): copying
         // would truncate the source before reading it.
         if (srcInfo.canonicalFilePath() == dstInfo.canonicalFilePath())
-            return false;
+            return fail(QStringLiteral("they are the same file"));
     }
 
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return fail(QStringLiteral("the source cannot be read: %1").arg(in.errorString()));
     // Written beside the target and renamed over it on commit, so a failed
-    // copy never leaves a half-written target behind.
+    // copy never leaves a half-written target behind. The writer's own text
+    // names the target and says why.
     HxFileWriter out(dst, allowedFolder);
-    if (!out.open())
+    auto writeFailed = [&] {
+        if (error)
+            *error = QStringLiteral("cannot copy %1: %2").arg(src, out.errorString());
         return false;
+    };
+    if (!out.open())
+        return writeFailed();
     // Never more than the size the source had when the copy began: a file
     // that grows while it is read is not followed without end.
     qint64 left = in.size();
@@ -105,10 +125,12 @@ bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExist
             break;
         left -= buffer.size();
         if (!out.write(buffer))
-            return false;
+            return writeFailed();
     }
-    if (in.error() != QFileDevice::NoError || !out.commit())
-        return false;
+    if (in.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("the source cannot be read: %1").arg(in.errorString()));
+    if (!out.commit())
+        return writeFailed();
     QFile::setPermissions(out.resolvedPath(), in.permissions());
     return true;
 }

@@ -31,9 +31,12 @@ public:
     // is true. The old dst stays intact when the copy fails part way. A file is
     // never copied onto itself (that would empty it): false. The copy goes
     // through HxFileWriter: dst must be a regular file or none and lie, links
-    // resolved, inside allowedFolder (dst's own folder when empty).
+    // resolved, inside allowedFolder (dst's own folder when empty). When it
+    // fails, error (when given) names the files and says why: "cannot copy
+    // <src> to <dst>: <reason>", or for a failed write "cannot copy <src>: "
+    // followed by HxFileWriter's text; it is emptied on success.
     static bool copyFile(const QString &src, const QString &dst, bool failIfExists,
-                         const QString &allowedFolder = QString());
+                         const QString &allowedFolder = QString(), QString *error = nullptr);
 
     // The existing file or folder folder + relPath, as the file system spells
     // it. Each component of relPath is taken as written when it exists, else

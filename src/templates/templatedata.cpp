@@ -176,7 +176,7 @@ QStringList TemplateData::saveTargets(const QString &folder, bool isAddOn, const
 }
 
 int TemplateData::save(const QString &folder, bool isAddOn, const QString &geometry, const QString &file,
-                       bool encrypt, const QString &within)
+                       bool encrypt, const QString &within, TemplateSaveJournal *journal)
 {
     if (folder.isEmpty() || file.isEmpty())
         return SaveOk;
@@ -188,23 +188,24 @@ int TemplateData::save(const QString &folder, bool isAddOn, const QString &geome
     const QString out = toPlainFileExtension(placeSavedFile(file, target, target, isAddOn, geometry));
     const QString outFolder = HxFileIO::getFilePath(out);
 
-    bool pictureCopied = true;
     QString storedBg;
     if (!bgFile.isEmpty()) {
         const QString picture = placeSavedFile(bgFile, target, outFolder, isAddOn, geometry);
         storedBg = storedPathFor(picture, outFolder, bgFileText, getKorrinRelativePath(bgFile, isAddOn, geometry),
                                  isAddOn);
-        pictureCopied = copySavedFile(bgFile, picture, root);
+        // A template file is written only with its picture beside it: the
+        // file would name a picture that is not there.
+        if (!copySavedFile(bgFile, picture, root, journal))
+            return SaveOpenFailed;
     }
 
     document.clear();
     writeDocument(outFolder, 3, storedBg);
     const QString written = HxFileIO::changeFileExtension(
         out, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
-    int code = prepareWriteInside(written, root) ? saveDocument(out, encrypt, root) : int(SaveOpenFailed);
+    const int code = prepareWriteInside(written, root, journal) ? saveDocument(out, encrypt, root, journal)
+                                                                 : int(SaveOpenFailed);
     if (code == SaveOk)
         document.clear();
-    if (!pictureCopied && code != SaveOpenFailed)
-        code = SaveOpenFailed;
     return code;
 }

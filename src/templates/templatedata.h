@@ -10,6 +10,7 @@ class NodeGroupPntData;
 class NodePntData;
 class PropertyPntData;
 class TemplatePntData;
+class TemplateSaveJournal;
 
 using TemplatePointList = QVector<RefPtr<TemplatePntData>>;
 using NodePointList = QVector<RefPtr<NodePntData>>;
@@ -57,9 +58,10 @@ public:
     // a copy of its picture into a save of a template set in folder; every
     // write stays inside within (folder when empty), links resolved. A
     // result other than SaveOk or SaveDeclined means something it was asked
-    // to write was not written.
+    // to write was not written; when the picture copy failed, the template
+    // file is not written either. A journal keeps what the writes replace.
     int save(const QString &folder, bool isAddOn, const QString &geometry, const QString &file, bool encrypt,
-             const QString &within = QString());
+             const QString &within = QString(), TemplateSaveJournal *journal = nullptr);
     // The files save() would write, picture copy first; reads the template
     // file first when save() would.
     QStringList saveTargets(const QString &folder, bool isAddOn, const QString &geometry, const QString &file,

@@ -6,6 +6,7 @@
 #include "nodebasedata.h"
 #include "templatekeys.h"
 #include "templatepaths.h"
+#include "templatesavejournal.h"
 
 #include <hxapp.h>
 #include <hxfileio.h>
@@ -41,7 +42,7 @@ bool confirmOverwrite(const QString &path)
     return answer == QMessageBox::Yes;
 }
 
-bool prepareWriteInside(const QString &target, const QString &folder)
+bool prepareWriteInside(const QString &target, const QString &folder, TemplateSaveJournal *journal)
 {
     if (target.isEmpty() || folder.isEmpty())
         return false;
@@ -49,14 +50,21 @@ bool prepareWriteInside(const QString &target, const QString &folder)
     if (!HxFileWriter::checkTarget(target, folder, &error)
         || !HxFileWriter::makeFolder(HxFileIO::getFilePath(target), folder, &error)) {
         KORRIN_WARNING(error);
+        if (journal)
+            journal->setFailure(error);
         return false;
     }
     return true;
 }
 
-bool copySavedFile(const QString &source, const QString &target, const QString &folder)
+bool copySavedFile(const QString &source, const QString &target, const QString &folder,
+                   TemplateSaveJournal *journal)
 {
-    if (!prepareWriteInside(target, folder))
+    // Saving in place: the file is already where the save puts it, whether
+    // or not it exists.
+    if (!source.isEmpty() && cleanAbsolutePath(source) == cleanAbsolutePath(target))
+        return true;
+    if (!prepareWriteInside(target, folder, journal))
         return false;
     const QFileInfo to(target);
     if (to.exists()) {
@@ -66,7 +74,16 @@ bool copySavedFile(const QString &source, const QString &target, const QString &
         if (!confirmOverwrite(target))
             return true;
     }
-    return HxFileIO::copyFile(source, target, false, folder);
+    if (journal && !journal->keep(target))
+        return false;
+    QString error;
+    if (!HxFileIO::copyFile(source, target, false, folder, &error)) {
+        KORRIN_WARNING(error);
+        if (journal)
+            journal->setFailure(error);
+        return false;
+    }
+    return true;
 }
 
 TemplateIOBase::TemplateIOBase() = default;
@@ -100,7 +117,7 @@ bool TemplateIOBase::loadDocument(const QString &path, QString *error)
     return false;
 }
 
-int TemplateIOBase::saveDocument(QString path, bool encrypt, const QString &within)
+int TemplateIOBase::saveDocument(QString path, bool encrypt, const QString &within, TemplateSaveJournal *journal)
 {
     path = HxFileIO::changeFileExtension(
         path, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
@@ -108,23 +125,43 @@ int TemplateIOBase::saveDocument(QString path, bool encrypt, const QString &with
     QString error;
     if (!HxFileWriter::checkTarget(path, within, &error)) {
         KORRIN_WARNING(error);
+        if (journal)
+            journal->setFailure(error);
         return SaveOpenFailed;
     }
     if (!confirmOverwrite(path))
         return SaveDeclined;
+    return storeDocument(path, encrypt, within, journal);
+}
 
+int TemplateIOBase::storeDocument(const QString &path, bool encrypt, const QString &within,
+                                  TemplateSaveJournal *journal)
+{
     QByteArray bytes = document.toString(1).toUtf8();
     if (encrypt) {
         bool ok = false;
         bytes = encryptFileData(bytes, &ok);
-        if (!ok)
+        if (!ok) {
+            // The cipher has logged why already.
+            if (journal) {
+                journal->setFailure(
+                    QStringLiteral("cannot write %1: it cannot be enciphered without a usable data-file key")
+                        .arg(path));
+            }
             return SaveOpenFailed;
+        }
     }
 
+    QString error;
     const QString folder = HxFileIO::getFilePath(path);
     if (!HxFileWriter::makeFolder(folder, within.isEmpty() ? folder : within, &error)
+        || (journal && !journal->keep(path))
         || !HxFileWriter::writeFile(path, bytes, &error, within)) {
-        KORRIN_WARNING(error);
+        if (!error.isEmpty()) {
+            KORRIN_WARNING(error);
+            if (journal)
+                journal->setFailure(error);
+        }
         return SaveOpenFailed;
     }
     return SaveOk;

@@ -10,6 +10,7 @@
 class ChildElements;
 class IHxJsonIO;
 class NodeBaseData;
+class TemplateSaveJournal;
 
 // Result codes of the writers.
 enum SaveResult {
@@ -25,13 +26,18 @@ bool confirmOverwrite(const QString &path);
 
 // Makes the folder of target and checks that target cannot land outside
 // folder, not even through a link; false when it could or the folder cannot
-// be made.
-bool prepareWriteInside(const QString &target, const QString &folder);
+// be made. A refusal goes to the warning log and, when given, to the journal
+// of the save as its failure.
+bool prepareWriteInside(const QString &target, const QString &folder, TemplateSaveJournal *journal = nullptr);
 
 // Copies source to target for a save into folder, asking before an existing
-// file is replaced. Nothing is copied when target is source itself. False
-// only when a copy was due and failed; a declined copy is no failure.
-bool copySavedFile(const QString &source, const QString &target, const QString &folder);
+// file is replaced. Nothing is copied when target is source itself (saving
+// in place, also when the source is missing). False only when a copy was due
+// and failed; a declined copy is no failure. A failure names the files and
+// the reason in the warning log and, when given, in the journal, which also
+// keeps the file the copy replaces.
+bool copySavedFile(const QString &source, const QString &target, const QString &folder,
+                   TemplateSaveJournal *journal = nullptr);
 
 // The common base of the template containers: the document their files are
 // read into and built in, and the element helpers of the data files. A file
@@ -67,7 +73,14 @@ public:
     // only once it has been written completely, and only when it lies, links
     // resolved, inside within (its own folder when empty) and is a regular
     // file or none; a refused target is not asked about (SaveOpenFailed).
-    int saveDocument(QString path, bool encrypt, const QString &within = QString());
+    // With a journal, the file it replaces is kept until the journal is done
+    // and a failure's reason is the journal's failure.
+    int saveDocument(QString path, bool encrypt, const QString &within = QString(),
+                     TemplateSaveJournal *journal = nullptr);
+    // The writing part of saveDocument, without the question: the document to
+    // path as it stands (its extension already chosen).
+    int storeDocument(const QString &path, bool encrypt, const QString &within = QString(),
+                      TemplateSaveJournal *journal = nullptr);
 
     // Sets text to the value of parent's first child element named tag: its
     // first child when that is a text node. False, text unchanged, otherwise.

@@ -5,6 +5,7 @@
 #include "korrin.h"
 #include "templatekeys.h"
 #include "templatepaths.h"
+#include "templatesavejournal.h"
 
 #include <hxfileio.h>
 #include <hxfilewriter.h>
@@ -21,42 +22,62 @@ QString setFileTarget(const QString &path, bool encrypt)
 
 int TemplateSuiteData::saveSet(const QString &path, bool isAddOn, const QString &geometry, const QString &name,
                                const QString &currentSetName, const QString &defaultLabel, bool encrypt,
-                               const QString &within)
+                               const QString &within, QString *error)
 {
+    if (error)
+        error->clear();
     if (path.isEmpty())
         return SaveNoPath;
     document.clear();
     const QString folder = cleanAbsolutePath(HxFileIO::getFilePath(path));
     const QString root = within.isEmpty() ? folder : cleanAbsolutePath(within);
-    // Every file of the save is checked before the first one is written: a
-    // save that would write out of its folder (through a link, say) writes
-    // nothing at all, and so does one whose set file cannot be written. A
-    // template file or copy that merely fails is skipped when its turn comes.
-    QString error;
-    if (!HxFileWriter::checkTarget(setFileTarget(path, encrypt), root, &error)) {
-        KORRIN_WARNING(error);
-        return SaveOpenFailed;
-    }
+    const QString setFile = setFileTarget(path, encrypt);
+    const auto refuse = [error](const QString &reason) {
+        KORRIN_WARNING(reason);
+        if (error)
+            *error = reason;
+        return int(SaveOpenFailed);
+    };
+    // Every file of the save is checked before the first one is written or
+    // asked about: a save that would write out of its folder (through a
+    // link, say) or over something that is no regular file writes nothing.
+    QString reason;
+    if (!HxFileWriter::checkTarget(setFile, root, &reason))
+        return refuse(reason);
     const QStringList targets = saveTargets(folder, isAddOn, geometry, currentSetName, encrypt);
     for (const QString &target : targets) {
-        HxFileWriter::Error kind = HxFileWriter::NoError;
-        if (!HxFileWriter::checkTarget(target, root, &error, &kind) && kind == HxFileWriter::OutsideFolder) {
-            KORRIN_WARNING(error);
-            return SaveOpenFailed;
-        }
+        if (!HxFileWriter::checkTarget(target, root, &reason))
+            return refuse(reason);
     }
+    // Declining the set file ends the save before anything is written, so
+    // it is asked about first; it is written last, once every file it names
+    // is in place, and until then the journal keeps whatever the save
+    // replaces: a save that fails part-way leaves the old set whole.
+    if (!confirmOverwrite(setFile))
+        return SaveDeclined;
+    TemplateSaveJournal journal;
+    journal.noteFolders(setFile);
+    for (const QString &target : targets)
+        journal.noteFolders(target);
+
     const QStringList geometryList = geometry.isEmpty() ? QStringList() : QStringList(geometry);
     writeSuiteDocument(name, folder, isAddOn, geometry, currentSetName, geometryList, defaultLabel);
-    if (!HxFileWriter::makeFolder(folder, root, &error)) {
-        KORRIN_WARNING(error);
+    if (!saveSetTemplates(folder, isAddOn, geometry, currentSetName, encrypt, root, &journal)
+        || storeDocument(setFile, encrypt, root, &journal) != SaveOk) {
+        QString rollbackError;
+        const bool restored = journal.rollback(&rollbackError);
+        if (error) {
+            *error = journal.failure();
+            if (error->isEmpty())
+                *error = QStringLiteral("cannot write %1").arg(setFile);
+            if (!restored)
+                *error += QLatin1Char('\n') + rollbackError;
+        }
         return SaveOpenFailed;
     }
-    const int code = saveDocument(path, encrypt, root);
-    if (code != SaveOk)
-        return code;
+    journal.commit();
     document.clear();
-    return saveSetTemplates(folder, isAddOn, geometry, currentSetName, encrypt, root) ? int(SaveOk)
-                                                                                       : int(SaveOpenFailed);
+    return SaveOk;
 }
 
 QStringList TemplateSuiteData::saveTargets(const QString &folder, bool isAddOn, const QString &geometry,
@@ -76,25 +97,27 @@ QStringList TemplateSuiteData::saveTargets(const QString &folder, bool isAddOn, 
 }
 
 bool TemplateSuiteData::saveSetTemplates(const QString &folder, bool isAddOn, const QString &geometry,
-                                         const QString &currentSetName, bool encrypt, const QString &within)
+                                         const QString &currentSetName, bool encrypt, const QString &within,
+                                         TemplateSaveJournal *journal)
 {
     const TemplateSetData *set = findTemplateSet(currentSetName);
     if (!set)
         return true;
     const QString target = cleanAbsolutePath(folder);
     const QString root = within.isEmpty() ? target : cleanAbsolutePath(within);
-    bool complete = true;
+    // The first failure ends the save: what follows could only be undone.
     if (!set->dynamicsFile.isEmpty()) {
         const QString copy = placeSavedFile(set->dynamicsFile, target, target, isAddOn, geometry);
-        complete = copySavedFile(set->dynamicsFile, copy, root) && complete;
+        if (!copySavedFile(set->dynamicsFile, copy, root, journal))
+            return false;
     }
     // A copy of the list: saving reads templates whose points were never
     // read, and nothing here may depend on the list staying as it is.
     const TemplateList templates = set->templates;
     for (const RefPtr<TemplateData> &t : templates) {
-        const int code = t->save(target, isAddOn, geometry, t->file, encrypt, root);
+        const int code = t->save(target, isAddOn, geometry, t->file, encrypt, root, journal);
         if (code != SaveOk && code != SaveDeclined)
-            complete = false;
+            return false;
     }
-    return complete;
+    return true;
 }

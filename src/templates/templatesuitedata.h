@@ -6,6 +6,8 @@
 
 #include <QtCore/QVector>
 
+class TemplateSaveJournal;
+
 using TemplateSetList = QVector<RefPtr<TemplateSetData>>;
 
 // The template suite: the main suite file's header and every template set
@@ -85,18 +87,24 @@ public:
     // Writes the set currentSetName as a set file at path (its extension
     // follows encrypt) and, into that file's folder, its template files and
     // copies of their pictures and of its stiffness file. SaveNoPath without
-    // a path; the set file's own code when it was not written; SaveOpenFailed
-    // when a template file or a copy due was not written; else SaveOk. Every
-    // file stays, links resolved, inside within (the set file's folder when
-    // empty); when any would not, or would replace something that is not a
-    // regular file, nothing is written and the result is SaveOpenFailed.
+    // a path; SaveDeclined when the user declined to replace the set file
+    // (asked first; nothing is written); SaveOpenFailed when anything due was
+    // not written; else SaveOk. Every file stays, links resolved, inside
+    // within (the set file's folder when empty); when any would not, or would
+    // replace something that is not a regular file, nothing is written. The
+    // set file is written last; a save that fails on the way puts back every
+    // file it replaced and removes the files and the (empty) folders it made,
+    // so the folder keeps its old set. error, when given, receives the reason
+    // of a failure, naming the file.
     int saveSet(const QString &path, bool isAddOn, const QString &geometry, const QString &name,
                 const QString &currentSetName, const QString &defaultLabel, bool encrypt,
-                const QString &within = QString());
-    // The stiffness file copy and the template files of a set save; false
-    // when something due was not written.
+                const QString &within = QString(), QString *error = nullptr);
+    // The stiffness file copy and the template files of a set save; false,
+    // at the first thing due that was not written. journal, when given,
+    // keeps what the writes replace.
     bool saveSetTemplates(const QString &folder, bool isAddOn, const QString &geometry,
-                          const QString &currentSetName, bool encrypt, const QString &within = QString());
+                          const QString &currentSetName, bool encrypt, const QString &within = QString(),
+                          TemplateSaveJournal *journal = nullptr);
     // The copies and template files a set save into folder would write.
     QStringList saveTargets(const QString &folder, bool isAddOn, const QString &geometry,
                             const QString &currentSetName, bool encrypt);

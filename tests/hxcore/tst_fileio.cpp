@@ -134,12 +134,17 @@ void TestFileIO::copyFile_data()
     QTest::addColumn<bool>("failIfExists");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QByteArray>("targetAfter"); // empty: no target file
+    // What a failure says, %1 the source, %2 the target, %3 its folder.
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("new target") << true << false << true << false << true << QByteArray("new");
-    QTest::newRow("over existing") << true << true << true << false << true << QByteArray("new");
-    QTest::newRow("existing kept when asked") << true << true << true << true << false << QByteArray("old");
-    QTest::newRow("missing source") << false << true << true << false << false << QByteArray("old");
-    QTest::newRow("missing target folder") << true << false << false << false << false << QByteArray();
+    QTest::newRow("new target") << true << false << true << false << true << QByteArray("new") << "";
+    QTest::newRow("over existing") << true << true << true << false << true << QByteArray("new") << "";
+    QTest::newRow("existing kept when asked") << true << true << true << true << false << QByteArray("old")
+                                              << "cannot copy %1 to %2: the target exists";
+    QTest::newRow("missing source") << false << true << true << false << false << QByteArray("old")
+                                    << "cannot copy %1 to %2: the source does not exist";
+    QTest::newRow("missing target folder") << true << false << false << false << false << QByteArray()
+                                           << "cannot copy %1: cannot write %2: the folder %3 does not exist";
 }
 
 void TestFileIO::copyFile()
@@ -150,6 +155,7 @@ void TestFileIO::copyFile()
     QFETCH(bool, failIfExists);
     QFETCH(bool, result);
     QFETCH(QByteArray, targetAfter);
+    QFETCH(QString, error);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -163,7 +169,9 @@ void TestFileIO::copyFile()
     if (targetExists)
         QVERIFY(writeFile(dst, "old"));
 
-    QCOMPARE(HxFileIO::copyFile(src, dst, failIfExists), result);
+    QString reason = QStringLiteral("left from before");
+    QCOMPARE(HxFileIO::copyFile(src, dst, failIfExists, QString(), &reason), result);
+    QCOMPARE(reason, error.isEmpty() ? QString() : error.arg(src, dst, folder));
     QCOMPARE(QFileInfo::exists(dst), !targetAfter.isEmpty());
     if (!targetAfter.isEmpty())
         QCOMPARE(readFile(dst), targetAfter);
@@ -193,7 +201,9 @@ void TestFileIO::copyFileOntoItself()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("link.qpf"))));
 
-    QVERIFY(!HxFileIO::copyFile(file, dir.path() + QLatin1Char('/') + targetSpelling, false));
+    QString error;
+    QVERIFY(!HxFileIO::copyFile(file, dir.path() + QLatin1Char('/') + targetSpelling, false, QString(), &error));
+    QVERIFY2(error.endsWith(QStringLiteral(": they are the same file")), qPrintable(error));
     QCOMPARE(readFile(file), QByteArray("content"));
 }
 

@@ -1,6 +1,7 @@
 // Saving the selected template set through the save dialog and by script:
 // the dialog's validation, where the files land, cancelling and failures.
 
+#include "filesizelimit.h"
 #include "modalresponder.h"
 #include "panefixture.h"
 #include "testsupport.h"
@@ -53,7 +54,10 @@ private slots:
     void scriptPathSkipsDialog();
     void scriptAddOnNameCannotClimb_data();
     void scriptAddOnNameCannotClimb();
+    void scriptNameWithControlCharacter_data();
+    void scriptNameWithControlCharacter();
     void failedSaveIsReported();
+    void failedPictureCopyIsReported();
     void linkedFolderWritesNothing_data();
     void linkedFolderWritesNothing();
     void otherSkeletonKeepsOwnSuite_data();
@@ -64,6 +68,8 @@ private:
     // asset, searched before the shipped content.
     QString content() const { return m_content->path(); }
     QStringList filesBelow(const QString &folder) const;
+    // Files and folders.
+    QStringList entriesBelow(const QString &folder) const;
 
     HxApp *m_app = nullptr;
     HxScene *m_scene = nullptr;
@@ -99,6 +105,17 @@ QStringList tst_SaveDialog::filesBelow(const QString &folder) const
         files << it.next().mid(folder.length());
     files.sort();
     return files;
+}
+
+QStringList tst_SaveDialog::entriesBelow(const QString &folder) const
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next().mid(folder.length());
+    entries.sort();
+    return entries;
 }
 
 void tst_SaveDialog::initTestCase()
@@ -200,6 +217,12 @@ void tst_SaveDialog::validation_data()
     QTest::newRow("base blank run") << false << "a  b" << path << false;
     QTest::newRow("add-on dot dot") << true << ".." << path << false;
     QTest::newRow("base dot dot") << false << ".." << path << true;
+    QTest::newRow("add-on line feed") << true << "My\nSet" << path << false;
+    QTest::newRow("base line feed") << false << "My\nSet" << path << false;
+    QTest::newRow("base tab") << false << "My\tSet" << path << false;
+    QTest::newRow("add-on delete") << true << "My\x7fSet" << path << false;
+    QTest::newRow("base C1 control") << false << QString("My") + QChar(0x85) + "Set" << path << false;
+    QTest::newRow("add-on line separator") << true << QString("My") + QChar(0x2028) + "Set" << path << false;
     QTest::newRow("empty name") << false << "" << path << false;
     QTest::newRow("empty path") << false << "Atlas" << "" << false;
     QTest::newRow("empty path add-on") << true << "My Set" << "" << false;
@@ -237,6 +260,8 @@ void tst_SaveDialog::fixName_data()
     QTest::newRow("add-on forbidden beside blank") << true << "a / b" << "a b";
     QTest::newRow("add-on forbidden at ends") << true << "/a|" << "a";
     QTest::newRow("base keeps characters") << false << "a/b" << "a/b";
+    QTest::newRow("add-on controls") << true << "\tMy\nSet\x7f 2" << "My Set 2";
+    QTest::newRow("base controls") << false << QString("My") + QChar(0x2029) + QChar(0x1f) + "Set" << "My Set";
     QTest::newRow("empty") << true << "" << "";
 }
 
@@ -380,6 +405,37 @@ void tst_SaveDialog::scriptAddOnNameCannotClimb()
     QCOMPARE(filesBelow(content()), QStringList(assetPath));
 }
 
+// A script's set name with a control character in it is refused like the
+// dialog refuses it, for either type, before any file or folder is made.
+void tst_SaveDialog::scriptNameWithControlCharacter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("addOn");
+    QTest::newRow("line feed, add-on") << "My\nSet" << true;
+    QTest::newRow("line feed, base") << "My\nSet" << false;
+    QTest::newRow("tab, add-on") << "My\tSet" << true;
+    QTest::newRow("tab, base") << "My\tSet" << false;
+    QTest::newRow("delete, add-on") << "My\x7fSet" << true;
+    QTest::newRow("delete, base") << "My\x7fSet" << false;
+    QTest::newRow("escape, add-on") << "My\x1bSet" << true;
+    QTest::newRow("C1 control, add-on") << QString("My") + QChar(0x9b) + "Set" << true;
+    QTest::newRow("paragraph separator, base") << QString("My") + QChar(0x2029) + "Set" << false;
+}
+
+void tst_SaveDialog::scriptNameWithControlCharacter()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, addOn);
+    const QStringList before = entriesBelow(content());
+    m_app->setShowPrompts(true);
+    KorrinTest::ModalResponder responder;
+    QCOMPARE(m_pane->saveTemplateSet(name, content(), false, addOn), QString());
+    m_app->setShowPrompts(false);
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+    QCOMPARE(responder.answered(), 0);
+    QCOMPARE(entriesBelow(content()), before);
+}
+
 void tst_SaveDialog::failedSaveIsReported()
 {
     // A file where the set's folder would have to be created.
@@ -394,6 +450,35 @@ void tst_SaveDialog::failedSaveIsReported()
 
     // Without prompts the failure is only the empty answer.
     QCOMPARE(m_pane->saveTemplateSet("My Set", content() + "/blocked", false, true), QString());
+}
+
+// A picture that cannot be copied (the disk is full) ends the save: the box
+// names the picture and the reason, and no file or folder of the save stays.
+void tst_SaveDialog::failedPictureCopyIsReported()
+{
+    const QStringList before = entriesBelow(content());
+    const QString setFile = content() + "/Figures/Mannequin/Tools/Korrin/Sets/My Set/Templates.qpf";
+    const QString source = KorrinTest::dataDir() + "/content/Figures/Mannequin/Tools/Korrin/Mannequin/Body.png";
+    const QString copy = content() + "/Figures/Mannequin/Tools/Korrin/Sets/My Set/Body.png";
+    QVERIFY(QFileInfo(source).size() > 10000);
+    m_app->setShowPrompts(true);
+    KorrinTest::ModalResponder responder;
+    responder.answerMessageBox(QMessageBox::Ok);
+    QString path;
+    {
+        KorrinTest::FileSizeLimit full(10000);
+        QVERIFY(full.isActive());
+        path = m_pane->saveTemplateSet("My Set", content(), false, true);
+    }
+    m_app->setShowPrompts(false);
+    QCOMPARE(path, QString());
+    QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+    QCOMPARE(responder.titles(), QStringList("Save Error"));
+    const QString text = responder.texts().value(0);
+    const QString expected = "The template set could not be written to \"" + setFile + "\":\ncannot copy "
+                             + QDir::cleanPath(source) + ": cannot write " + copy + ": ";
+    QVERIFY2(text.startsWith(expected) && text.size() > expected.size(), qPrintable(text));
+    QCOMPARE(entriesBelow(content()), before);
 }
 
 // A folder of the figure that is a link out of the chosen content folder

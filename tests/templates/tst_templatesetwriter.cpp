@@ -2,11 +2,13 @@
 #include "templates/templatesuitedata.h"
 
 #include "filesizelimit.h"
+#include "specialfiles.h"
 #include "templatetestutil.h"
 #include "testsupport.h"
 
 #include <hxapp.h>
 
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
 
@@ -50,6 +52,43 @@ bool writePicture(const QString &path, int width, int height)
     return picture.save(path);
 }
 
+// A picture of random pixels, which no compression makes small.
+bool writeNoise(const QString &path, int width, int height)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage picture(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(width * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, random.generate());
+    }
+    return picture.save(path);
+}
+
+// Every file, folder, link and special file below folder, hidden ones too,
+// with the bytes of the regular files (special files are never opened).
+QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QByteArray what;
+        if (info.isSymLink())
+            what = "link to " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            what = "folder";
+        else if (info.isFile())
+            what = TemplateTest::readFile(info.filePath());
+        else
+            what = "special file";
+        entries.insert(base.relativeFilePath(info.filePath()), what);
+    }
+    return entries;
+}
+
 QStringList templateFiles(const TemplateSetData *set)
 {
     QStringList files;
@@ -78,8 +117,10 @@ private slots:
     void declinedSetFile();
     void declinedTemplate();
     void questionOrder();
-    void failedTemplateIsReported();
-    void missingPictureIsReported();
+    void failedSaveKeepsTheOldSet_data();
+    void failedSaveKeepsTheOldSet();
+    void missingSourceIsReported_data();
+    void missingSourceIsReported();
     void setFileFailureWritesNothing();
     void deletedPointsStayDeleted();
     void unreadTemplateIsRead();
@@ -373,36 +414,153 @@ void tst_TemplateSetWriter::questionOrder()
     }
 }
 
-// A template file that cannot be written makes the save report it; the
-// other templates are still written.
-void tst_TemplateSetWriter::failedTemplateIsReported()
+// Whatever file of a save fails, on a full disk part-way or refused before
+// the first write, the folder keeps exactly what it held: the old set file
+// and the old files it names, byte for byte, and no file or folder the save
+// made. The reason names the file.
+void tst_TemplateSetWriter::failedSaveKeepsTheOldSet_data()
 {
-    writeSource();
-    const QString target = path("Figures/Hero/Tools/Korrin");
-    QVERIFY(QDir().mkpath(target + "/Atlas/Body.qpf"));
-    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
-    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
-             int(SaveOpenFailed));
-    QVERIFY(QFileInfo(target + "/Atlas/Body.qpf").isDir());
-    QVERIFY(QFileInfo::exists(target + "/Atlas/Hands.qpf"));
-    QVERIFY(QFileInfo::exists(target + "/Templates.qpf"));
+    QTest::addColumn<QString>("failing"); // how the file fails
+    QTest::addColumn<QString>("file");    // the file that fails, below the target folder
+    QTest::addColumn<bool>("existing");   // an older set is in the target folder
+
+    const QList<QPair<QString, QString>> failures = {
+        {"full disk", "stiff.qpf"},
+        {"full disk", "Atlas/Body.png"},
+        {"full disk", "Atlas/Body.qpf"},
+        {"full disk", "Atlas/Hands.png"},
+        {"full disk", "Atlas/Hands.qpf"},
+        {"full disk", "Templates.qpf"},
+        {"folder", "Atlas/Hands.png"},
+        {"fifo", "Atlas/Hands.qpf"},
+    };
+    for (const auto &failure : failures) {
+        for (const bool existing : {true, false}) {
+            const QString row = failure.first + " at " + failure.second + (existing ? ", older set" : ", new folder");
+            QTest::newRow(qPrintable(row)) << failure.first << failure.second << existing;
+        }
+    }
 }
 
-void tst_TemplateSetWriter::missingPictureIsReported()
+void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
 {
-    writeSource();
-    QVERIFY(QFile::remove(sourceFolder() + "/Atlas/Hands.png"));
-    const QString target = path("Figures/Hero/Tools/Korrin");
-    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
-    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
-             int(SaveOpenFailed));
-    // The template file still names the picture and keeps its size.
-    QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<bg_file>Hands.png</bg_file>"));
-    QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<width>400</width>"));
+    QFETCH(QString, failing);
+    QFETCH(QString, file);
+    QFETCH(bool, existing);
 
-    QVERIFY(QFile::remove(sourceFolder() + "/stiff.qpf"));
-    QCOMPARE(suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false),
-             int(SaveOpenFailed));
+    writeSource();
+    // The one file too large for the full disk; every other file of the
+    // save is far smaller than the limit.
+    const qint64 limit = 64 * 1024;
+    QString setName = QStringLiteral("Hero");
+    if (failing == "full disk") {
+        QStringList many;
+        for (int i = 0; i < 8000; ++i)
+            many << QStringLiteral("<name>Geometry%1</name>").arg(i);
+        const QString big = "<geometries>" + many.join(QString()) + "</geometries>";
+        const QString source = sourceFolder() + "/" + file;
+        if (file == "stiff.qpf") {
+            QVERIFY(TemplateTest::writeFile(source, "<dynamics>" + QByteArray(limit * 2, ' ') + "</dynamics>"));
+        } else if (file.endsWith(".png")) {
+            QVERIFY(writeNoise(source, 320, 480));
+        } else if (file == "Atlas/Body.qpf") {
+            const QString text = QString(bodyTemplate).replace("<bg_file>", big + "<bg_file>");
+            QVERIFY(TemplateTest::writeFile(source, text.toUtf8()));
+        } else if (file == "Atlas/Hands.qpf") {
+            const QString text = QString(handsTemplate).replace("<geometries><name>Atlas_1</name></geometries>", big);
+            QVERIFY(TemplateTest::writeFile(source, text.toUtf8()));
+        } else {
+            setName = QString(int(limit), QLatin1Char('N'));
+        }
+    }
+
+    const QString base = path("Figures/Hero");
+    const QString target = base + "/Tools/Korrin";
+    QVERIFY(TemplateTest::writeFile(base + "/hero.hxfig", "the figure"));
+    if (existing) {
+        QVERIFY(TemplateTest::writeFile(target + "/Templates.qpf", "the old set"));
+        QVERIFY(TemplateTest::writeFile(target + "/stiff.qpf", "old stiffness"));
+        for (const char *name : {"Body", "Hands"}) {
+            QVERIFY(TemplateTest::writeFile(target + "/Atlas/" + name + ".qpf", QByteArray("old template ") + name));
+            QVERIFY(TemplateTest::writeFile(target + "/Atlas/" + name + ".png", QByteArray("old picture ") + name));
+        }
+        QVERIFY(TemplateTest::writeFile(target + "/notes.txt", "the user's"));
+    }
+    if (failing != "full disk") {
+        QVERIFY(QDir().mkpath(target + "/Atlas"));
+        const QString folder = QFileInfo(target + "/" + file).absolutePath();
+        QVERIFY(!KorrinTest::makeSpecialFile(folder, QFileInfo(file).fileName(), failing).isEmpty());
+    }
+    const QMap<QString, QByteArray> before = tree(base);
+
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QVERIFY(suite);
+    int code = SaveOk;
+    QString error;
+    TemplateTest::WarningLog log;
+    {
+        std::unique_ptr<KorrinTest::FileSizeLimit> full;
+        if (failing == "full disk") {
+            full = std::make_unique<KorrinTest::FileSizeLimit>(limit);
+            QVERIFY(full->isActive());
+        }
+        code = suite->saveSet(target + "/Templates.qpf", false, "Hero", setName, "Atlas", "Body", false, base, &error);
+    }
+    QCOMPARE(code, int(SaveOpenFailed));
+    const QMap<QString, QByteArray> after = tree(base);
+    QCOMPARE(after.keys(), before.keys());
+    QVERIFY(after == before);
+    QVERIFY2(error.contains(target + "/" + file + ":"), qPrintable(error));
+    QVERIFY2(log.messages.size() == 1 && log.messages.first().endsWith(error), qPrintable(log.messages.join('\n')));
+    if (failing == "full disk" && file.endsWith(".png")) {
+        // A picture copy names its source too; the rest is the writer's own
+        // text and reason.
+        const QString prefix =
+            "cannot copy " + sourceFolder() + "/" + file + ": cannot write " + target + "/" + file + ": ";
+        QVERIFY2(error.startsWith(prefix) && error.size() > prefix.size(), qPrintable(error));
+    }
+}
+
+// A picture or stiffness file that is missing where the set names it cannot
+// be copied: the save says which and why and writes nothing. Saved in place,
+// there is nothing to copy and the template file still names the picture.
+void tst_TemplateSetWriter::missingSourceIsReported_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("picture") << "Atlas/Hands.png" << false;
+    QTest::newRow("stiffness file") << "stiff.qpf" << false;
+    QTest::newRow("picture, in place") << "Atlas/Hands.png" << true;
+    QTest::newRow("stiffness file, in place") << "stiff.qpf" << true;
+}
+
+void tst_TemplateSetWriter::missingSourceIsReported()
+{
+    QFETCH(QString, missing);
+    QFETCH(bool, inPlace);
+    writeSource();
+    QVERIFY(QFile::remove(sourceFolder() + "/" + missing));
+    const QString target = inPlace ? sourceFolder() : path("Figures/Hero/Tools/Korrin");
+    const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
+    QString error;
+    TemplateTest::WarningLog log;
+    const int code = suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false,
+                                    QString(), &error);
+    if (inPlace) {
+        QCOMPARE(code, int(SaveOk));
+        QVERIFY(error.isEmpty());
+        QVERIFY(log.messages.isEmpty());
+        // The template file still names the picture and keeps its size.
+        QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<bg_file>Hands.png</bg_file>"));
+        QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<width>400</width>"));
+        return;
+    }
+    QCOMPARE(code, int(SaveOpenFailed));
+    QCOMPARE(error, "cannot copy " + sourceFolder() + "/" + missing + " to " + target + "/" + missing
+                        + ": the source does not exist");
+    QCOMPARE(log.messages.size(), 1);
+    QVERIFY(log.messages.first().endsWith(error));
+    QVERIFY(!QFileInfo::exists(path("Figures/Hero")));
 }
 
 void tst_TemplateSetWriter::setFileFailureWritesNothing()
