@@ -30,6 +30,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -76,6 +78,17 @@ bool isSafeRelativePath(const QString &path)
         return false;
     const QStringList parts = path.split(QLatin1Char('/'));
     return !parts.contains(QLatin1String(".."));
+}
+
+// The tallest extent the info area can show: the height the tallest screen
+// leaves to windows (no bound without a screen).
+int maxInfoTabHeight()
+{
+    int tallest = 0;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        tallest = qMax(tallest, screen->availableGeometry().height());
+    return tallest > 0 ? tallest : QWIDGETSIZE_MAX;
 }
 
 void showPaneMessage(const QString &title, const QString &text)
@@ -584,10 +597,16 @@ void HxKorrinPane::restoreSettings(HxPaneSettings settings)
 {
     d->editorWidget->setUseManipDrawStyle(settings.getBoolValue(QStringLiteral("UseManipDrawStyle"), true));
     updateTipPageScript();
-    d->infoDivider->setPreferredWidgetExtent(HxInfoDivider::InfoWidget,
-                                             settings.getIntValue(QStringLiteral("InfoTabHeight"), 250));
-    d->infoDivider->setToggleState(settings.getIntValue(QStringLiteral("InfoTabMinimized"), 0));
-    d->infoDivider->getInfoTabs()->setCurrentTab(settings.getIntValue(QStringLiteral("InfoTabIndex"), 0));
+    // The numbers come from a file anyone can edit: they are kept to what the
+    // divider and the tabs can show, which is also what is written back.
+    d->infoDivider->setPreferredWidgetExtent(
+        HxInfoDivider::InfoWidget,
+        qBound(0, settings.getIntValue(QStringLiteral("InfoTabHeight"), 250), maxInfoTabHeight()));
+    // Any state but 0 folds the area away, as the divider's button does.
+    d->infoDivider->setToggleState(settings.getIntValue(QStringLiteral("InfoTabMinimized"), 0) == 0 ? 0 : 1);
+    // Every tab of the pane is there once the tip page is: a later one is none.
+    HxInfoTabs *tabs = d->infoDivider->getInfoTabs();
+    tabs->setCurrentTab(qBound(0, settings.getIntValue(QStringLiteral("InfoTabIndex"), 0), qMax(0, tabs->count() - 1)));
     refresh();
 }
 

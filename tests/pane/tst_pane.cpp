@@ -21,11 +21,14 @@
 #include <hxstyle.h>
 #include <hxundostack.h>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStackedWidget>
 
+#include <limits>
 #include <memory>
 
 using namespace PaneTest;
@@ -73,6 +76,8 @@ private slots:
     void unsafeSetPaths();
     void editMode();
     void settings();
+    void settingsReadOutOfRange_data();
+    void settingsReadOutOfRange();
     void optionsMenu();
     void destroyedMidDrag();
 
@@ -561,6 +566,58 @@ void tst_Pane::settings()
     QCOMPARE(saved.getIntValue("InfoTabMinimized", 0), 1);
     QCOMPARE(saved.getIntValue("InfoTabIndex", -1), 0);
     QCOMPARE(m_pane->getOptionsMenuVersion(), 4);
+}
+
+// Numbers from a settings file edited by hand reach the divider and the
+// tabs only within what they can show, and so are written back in range.
+void tst_Pane::settingsReadOutOfRange_data()
+{
+    QTest::addColumn<QVariant>("height");
+    QTest::addColumn<QVariant>("minimized");
+    QTest::addColumn<QVariant>("tab");
+    QTest::addColumn<int>("keptHeight"); // -1: the tallest screen's room
+    QTest::addColumn<int>("keptMinimized");
+
+    QTest::newRow("in range") << QVariant(300) << QVariant(1) << QVariant(0) << 300 << 1;
+    QTest::newRow("negative") << QVariant(-40) << QVariant(-1) << QVariant(-3) << 0 << 1;
+    QTest::newRow("too large") << QVariant(100000000) << QVariant(7) << QVariant(12) << -1 << 1;
+    QTest::newRow("as text") << QVariant(QStringLiteral("99999999")) << QVariant(QStringLiteral("2"))
+                             << QVariant(QStringLiteral("5")) << -1 << 1;
+    QTest::newRow("largest int") << QVariant(std::numeric_limits<int>::max()) << QVariant(0)
+                                 << QVariant(std::numeric_limits<int>::min()) << -1 << 0;
+}
+
+void tst_Pane::settingsReadOutOfRange()
+{
+    QFETCH(QVariant, height);
+    QFETCH(QVariant, minimized);
+    QFETCH(QVariant, tab);
+    QFETCH(int, keptHeight);
+    QFETCH(int, keptMinimized);
+    makePane();
+    int screenRoom = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screenRoom = qMax(screenRoom, screen->availableGeometry().height());
+    QVERIFY(screenRoom > 0);
+
+    HxPaneSettings stored;
+    stored.setValue(QStringLiteral("InfoTabHeight"), height);
+    stored.setValue(QStringLiteral("InfoTabMinimized"), minimized);
+    stored.setValue(QStringLiteral("InfoTabIndex"), tab);
+    m_pane->restoreSettings(stored);
+    HxInfoDivider *divider = m_pane->getInfoDivider();
+    const int expectedHeight = keptHeight < 0 ? screenRoom : keptHeight;
+    QCOMPARE(divider->getPreferredWidgetExtent(), expectedHeight);
+    QCOMPARE(divider->toggleState(), keptMinimized);
+    const int tabs = divider->getInfoTabs()->count();
+    const int currentTab = divider->getInfoTabs()->currentTab();
+    QVERIFY2(currentTab >= 0 && currentTab <= qMax(0, tabs - 1), qPrintable(QString::number(currentTab)));
+
+    HxPaneSettings written;
+    m_pane->saveSettings(written);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabHeight"), -1), expectedHeight);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabMinimized"), -1), keptMinimized);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabIndex"), -1), currentTab);
 }
 
 void tst_Pane::optionsMenu()
