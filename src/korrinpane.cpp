@@ -597,16 +597,16 @@ void HxKorrinPane::restoreSettings(HxPaneSettings settings)
 {
     d->editorWidget->setUseManipDrawStyle(settings.getBoolValue(QStringLiteral("UseManipDrawStyle"), true));
     updateTipPageScript();
-    // The numbers come from a file anyone can edit: they are kept to what the
-    // divider and the tabs can show, which is also what is written back.
+    // The numbers come from a file anyone can edit: a height no screen can
+    // show and a tab index below the first tab are kept to their ranges, so
+    // that they are also written back in range. The toggle state means what
+    // the divider makes of it (0 shown, any other folded), and a tab index may
+    // name a tab the tabs do not have yet.
     d->infoDivider->setPreferredWidgetExtent(
         HxInfoDivider::InfoWidget,
         qBound(0, settings.getIntValue(QStringLiteral("InfoTabHeight"), 250), maxInfoTabHeight()));
-    // Any state but 0 folds the area away, as the divider's button does.
-    d->infoDivider->setToggleState(settings.getIntValue(QStringLiteral("InfoTabMinimized"), 0) == 0 ? 0 : 1);
-    // Every tab of the pane is there once the tip page is: a later one is none.
-    HxInfoTabs *tabs = d->infoDivider->getInfoTabs();
-    tabs->setCurrentTab(qBound(0, settings.getIntValue(QStringLiteral("InfoTabIndex"), 0), qMax(0, tabs->count() - 1)));
+    d->infoDivider->setToggleState(settings.getIntValue(QStringLiteral("InfoTabMinimized"), 0));
+    d->infoDivider->getInfoTabs()->setCurrentTab(qMax(0, settings.getIntValue(QStringLiteral("InfoTabIndex"), 0)));
     refresh();
 }
 

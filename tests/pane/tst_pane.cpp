@@ -568,32 +568,32 @@ void tst_Pane::settings()
     QCOMPARE(m_pane->getOptionsMenuVersion(), 4);
 }
 
-// Numbers from a settings file edited by hand reach the divider and the
-// tabs only within what they can show, and so are written back in range.
+// A height no screen can show and a tab index below the first tab, read
+// from a settings file edited by hand, reach the divider and the tabs within
+// their ranges, and so are written back in range; the toggle state and a tab
+// not there yet are the host's to read and stay as they were.
 void tst_Pane::settingsReadOutOfRange_data()
 {
     QTest::addColumn<QVariant>("height");
-    QTest::addColumn<QVariant>("minimized");
     QTest::addColumn<QVariant>("tab");
     QTest::addColumn<int>("keptHeight"); // -1: the tallest screen's room
-    QTest::addColumn<int>("keptMinimized");
+    QTest::addColumn<int>("keptTab");
 
-    QTest::newRow("in range") << QVariant(300) << QVariant(1) << QVariant(0) << 300 << 1;
-    QTest::newRow("negative") << QVariant(-40) << QVariant(-1) << QVariant(-3) << 0 << 1;
-    QTest::newRow("too large") << QVariant(100000000) << QVariant(7) << QVariant(12) << -1 << 1;
-    QTest::newRow("as text") << QVariant(QStringLiteral("99999999")) << QVariant(QStringLiteral("2"))
-                             << QVariant(QStringLiteral("5")) << -1 << 1;
-    QTest::newRow("largest int") << QVariant(std::numeric_limits<int>::max()) << QVariant(0)
-                                 << QVariant(std::numeric_limits<int>::min()) << -1 << 0;
+    QTest::newRow("in range") << QVariant(300) << QVariant(0) << 300 << 0;
+    QTest::newRow("tab not there yet") << QVariant(0) << QVariant(3) << 0 << 3;
+    QTest::newRow("negative") << QVariant(-40) << QVariant(-3) << 0 << 0;
+    QTest::newRow("too large") << QVariant(100000000) << QVariant(1) << -1 << 1;
+    QTest::newRow("as text") << QVariant(QStringLiteral("99999999")) << QVariant(QStringLiteral("-5")) << -1 << 0;
+    QTest::newRow("extreme ints") << QVariant(std::numeric_limits<int>::max())
+                                  << QVariant(std::numeric_limits<int>::min()) << -1 << 0;
 }
 
 void tst_Pane::settingsReadOutOfRange()
 {
     QFETCH(QVariant, height);
-    QFETCH(QVariant, minimized);
     QFETCH(QVariant, tab);
     QFETCH(int, keptHeight);
-    QFETCH(int, keptMinimized);
+    QFETCH(int, keptTab);
     makePane();
     int screenRoom = 0;
     for (const QScreen *screen : QGuiApplication::screens())
@@ -602,22 +602,20 @@ void tst_Pane::settingsReadOutOfRange()
 
     HxPaneSettings stored;
     stored.setValue(QStringLiteral("InfoTabHeight"), height);
-    stored.setValue(QStringLiteral("InfoTabMinimized"), minimized);
+    stored.setValue(QStringLiteral("InfoTabMinimized"), 2);
     stored.setValue(QStringLiteral("InfoTabIndex"), tab);
     m_pane->restoreSettings(stored);
     HxInfoDivider *divider = m_pane->getInfoDivider();
     const int expectedHeight = keptHeight < 0 ? screenRoom : keptHeight;
     QCOMPARE(divider->getPreferredWidgetExtent(), expectedHeight);
-    QCOMPARE(divider->toggleState(), keptMinimized);
-    const int tabs = divider->getInfoTabs()->count();
-    const int currentTab = divider->getInfoTabs()->currentTab();
-    QVERIFY2(currentTab >= 0 && currentTab <= qMax(0, tabs - 1), qPrintable(QString::number(currentTab)));
+    QCOMPARE(divider->toggleState(), 2);
+    QCOMPARE(divider->getInfoTabs()->currentTab(), keptTab);
 
     HxPaneSettings written;
     m_pane->saveSettings(written);
     QCOMPARE(written.getIntValue(QStringLiteral("InfoTabHeight"), -1), expectedHeight);
-    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabMinimized"), -1), keptMinimized);
-    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabIndex"), -1), currentTab);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabMinimized"), -1), 2);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabIndex"), -1), keptTab);
 }
 
 void tst_Pane::optionsMenu()
