@@ -86,7 +86,7 @@ bool HostSession::start(QString *error)
     // Before the first pane or tool reads a setting: a settings file that is
     // a FIFO would stop the start right there.
     QString settingsProblem;
-    if (!HxAppSettings::checkStore(&settingsProblem))
+    if (!HxAppSettings::checkStore(&settingsProblem) && !settingsProblem.isEmpty())
         QTextStream(stderr) << "hxhost: " << settingsProblem << "\n";
     m_app->setStyle(new HxStyle);
 

@@ -260,10 +260,11 @@ QString HxAppSettings::storeFile()
 bool HxAppSettings::checkStore(QString *problem)
 {
     const bool usable = readStoreFile(storeFile(), nullptr, nullptr);
+    StoreState &state = storeState();
     if (problem)
-        *problem = usable ? QString() : storeState().problem;
+        *problem = usable || state.reported ? QString() : state.problem;
     if (!usable && problem)
-        storeState().reported = true;
+        state.reported = true;
     return usable;
 }
 

@@ -38,8 +38,8 @@ public:
     // past 16 MiB, one that cannot be opened) is left as it is and ignored
     // for the rest of the run: the store reads as empty, and writes leave the
     // file alone and succeed. False then, with the line that says so in
-    // problem; without a caller that took that line, the store warns with it
-    // itself, once.
+    // problem (empty when it has been said); without a caller that took that
+    // line, the store warns with it itself. Either way it is said once.
     static bool checkStore(QString *problem = nullptr);
     // The store, for reading: its file after the check above (none while
     // it is ignored). Every write goes through writeStore.

@@ -232,7 +232,9 @@ void tst_SettingsStore::specialStoreFileIsLeftAlone()
     QVERIFY2(HxPaneSettings(QVariantMap{{QStringLiteral("InfoTabHeight"), 120}}).save(QStringLiteral("HxKorrinPane"), &error),
              qPrintable(error));
     QCOMPARE(HxAppSettings(QStringLiteral("SwayleTool")).getIntValue(QStringLiteral("DragPosition"), 7), 7);
-    QVERIFY(!HxAppSettings::checkStore());
+    QString again;
+    QVERIFY(!HxAppSettings::checkStore(&again));
+    QVERIFY2(again.isEmpty(), qPrintable(again));
     QCOMPARE(warnings.warnings(), askedFirst ? QStringList() : QStringList{line});
 
     QCOMPARE(entries(folder), before);
