@@ -30,6 +30,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -76,6 +78,17 @@ bool isSafeRelativePath(const QString &path)
         return false;
     const QStringList parts = path.split(QLatin1Char('/'));
     return !parts.contains(QLatin1String(".."));
+}
+
+// The tallest extent the info area can show: the height the tallest screen
+// leaves to windows (no bound without a screen).
+int maxInfoTabHeight()
+{
+    int tallest = 0;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        tallest = qMax(tallest, screen->availableGeometry().height());
+    return tallest > 0 ? tallest : QWIDGETSIZE_MAX;
 }
 
 void showPaneMessage(const QString &title, const QString &text)
@@ -584,10 +597,16 @@ void HxKorrinPane::restoreSettings(HxPaneSettings settings)
 {
     d->editorWidget->setUseManipDrawStyle(settings.getBoolValue(QStringLiteral("UseManipDrawStyle"), true));
     updateTipPageScript();
-    d->infoDivider->setPreferredWidgetExtent(HxInfoDivider::InfoWidget,
-                                             settings.getIntValue(QStringLiteral("InfoTabHeight"), 250));
+    // The numbers come from a file anyone can edit: a height no screen can
+    // show and a tab index below the first tab are kept to their ranges, so
+    // that they are also written back in range. The toggle state means what
+    // the divider makes of it (0 shown, any other folded), and a tab index may
+    // name a tab the tabs do not have yet.
+    d->infoDivider->setPreferredWidgetExtent(
+        HxInfoDivider::InfoWidget,
+        qBound(0, settings.getIntValue(QStringLiteral("InfoTabHeight"), 250), maxInfoTabHeight()));
     d->infoDivider->setToggleState(settings.getIntValue(QStringLiteral("InfoTabMinimized"), 0));
-    d->infoDivider->getInfoTabs()->setCurrentTab(settings.getIntValue(QStringLiteral("InfoTabIndex"), 0));
+    d->infoDivider->getInfoTabs()->setCurrentTab(qMax(0, settings.getIntValue(QStringLiteral("InfoTabIndex"), 0)));
     refresh();
 }
 

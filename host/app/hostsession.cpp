@@ -11,6 +11,7 @@
 #include <hxaction.h>
 #include <hxactionmgr.h>
 #include <hxapp.h>
+#include <hxappsettings.h>
 #include <hxclassfactory.h>
 #include <hxpane.h>
 #include <hxpanemgr.h>
@@ -82,6 +83,11 @@ bool HostSession::loadPlugins(QString *error)
 
 bool HostSession::start(QString *error)
 {
+    // Before the first pane or tool reads a setting: a settings file that is
+    // a FIFO would stop the start right there.
+    QString settingsProblem;
+    if (!HxAppSettings::checkStore(&settingsProblem) && !settingsProblem.isEmpty())
+        QTextStream(stderr) << "hxhost: " << settingsProblem << "\n";
     m_app->setStyle(new HxStyle);
 
     m_scene = new HxScene;

@@ -34,18 +34,62 @@ bool removes(const QString &removedKey, const QString &key)
     return removedKey.isEmpty() || key == removedKey || key.startsWith(removedKey + QLatin1Char('/'));
 }
 
-bool readAll(const QString &path, QByteArray &bytes, bool &exists, QString *error)
+// The store's file as the file reader takes it, remembered for the run once
+// it was refused: nothing of the store touches such a file again.
+struct StoreState
 {
-    const QFileInfo info(path);
-    exists = info.exists() || info.isSymLink();
-    bytes.clear();
-    if (!exists)
-        return true;
-    if (!HxFileReader::readFile(path, maxSettingsFileSize, &bytes)) {
-        *error = QStringLiteral("cannot write %1: it is not a settings file that can be read").arg(path);
+    QString ignoredPath;
+    QString problem;
+    bool reported = false;
+};
+
+StoreState &storeState()
+{
+    static StoreState state;
+    return state;
+}
+
+// Reads the store's file through the file reader, which opens it without
+// blocking and takes regular files only. A file that is there and is not
+// taken (a FIFO, a device, a folder, a link to one or to nothing, one past the
+// size limit, one that cannot be opened) makes the store ignored for the run.
+// False then; exists tells whether there was a file at all.
+bool readStoreFile(const QString &path, QByteArray *bytes, bool *exists)
+{
+    StoreState &state = storeState();
+    if (bytes)
+        bytes->clear();
+    if (exists)
+        *exists = false;
+    if (!state.ignoredPath.isEmpty() && state.ignoredPath == path)
         return false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QString reason;
+    if (HxFileReader::readFile(path, maxSettingsFileSize, bytes, &reason)) {
+        if (exists)
+            *exists = true;
+        return true;
     }
-    return true;
+    if (info.isSymLink() && !info.exists())
+        reason = QStringLiteral("is a link that leads to no file");
+    state.ignoredPath = path;
+    state.problem = QStringLiteral("cannot read settings file %1: %2; it is left as it is and not used in this run")
+                        .arg(path, reason);
+    state.reported = false;
+    return false;
+}
+
+// The one line about an ignored store, unless a caller of checkStore has
+// said it already.
+void reportIgnoredStore()
+{
+    StoreState &state = storeState();
+    if (state.reported)
+        return;
+    state.reported = true;
+    qWarning("%s", qPrintable(state.problem));
 }
 
 // Whether bytes, read as a settings file at path, give the values of intended.
@@ -182,12 +226,16 @@ bool HxAppSettings::sync(QString *error)
             }
         },
         error);
-    // The store read before may hold the file as it was.
-    d->store->sync();
+    // The store read before holds the file as it was; the new one is read
+    // under the same checks as the first.
+    delete d->store;
+    d->store = createStore();
+    if (!group.isEmpty())
+        d->store->beginGroup(group);
     return ok;
 }
 
-QSettings *HxAppSettings::createStore()
+QString HxAppSettings::storeFile()
 {
     QString organization = QCoreApplication::organizationName();
     if (organization.isEmpty())
@@ -195,7 +243,44 @@ QSettings *HxAppSettings::createStore()
     QString application = QCoreApplication::applicationName();
     if (application.isEmpty())
         application = QStringLiteral("hxhost");
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, organization, application);
+    // Only QSettings knows the folder of its user scope (QSettings::setPath,
+    // XDG_CONFIG_HOME), and it reads the files it names as soon as it is
+    // made: the folder is asked of one named for an organisation that has no
+    // files, so that nothing of ours is opened before it has been checked.
+    const QString probeOrganization = QStringLiteral(".hxcore-no-such-organisation");
+    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, probeOrganization, QStringLiteral("none"));
+    const QString probeFile = probe.fileName();
+    const int cut = probeFile.lastIndexOf(probeOrganization + QLatin1Char('/'));
+    const int dot = probeFile.lastIndexOf(QLatin1Char('.'));
+    if (cut < 0 || dot < cut)
+        return QString();
+    return probeFile.left(cut) + organization + QLatin1Char('/') + application + probeFile.mid(dot);
+}
+
+bool HxAppSettings::checkStore(QString *problem)
+{
+    const bool usable = readStoreFile(storeFile(), nullptr, nullptr);
+    StoreState &state = storeState();
+    if (problem)
+        *problem = usable || state.reported ? QString() : state.problem;
+    if (!usable && problem)
+        state.reported = true;
+    return usable;
+}
+
+QSettings *HxAppSettings::createStore()
+{
+    const QString path = storeFile();
+    if (path.isEmpty() || !readStoreFile(path, nullptr, nullptr)) {
+        if (!path.isEmpty())
+            reportIgnoredStore();
+        // Names no file: it reads as empty and, written to by nobody,
+        // never writes.
+        return new QSettings(QString(), QSettings::IniFormat);
+    }
+    // The one file the store writes is the one it reads: the organisation's
+    // and the system's fallback files would be read unchecked.
+    return new QSettings(path, QSettings::IniFormat);
 }
 
 bool HxAppSettings::writeStore(const std::function<void(QSettings &)> &change, QString *error)
@@ -204,10 +289,10 @@ bool HxAppSettings::writeStore(const std::function<void(QSettings &)> &change, Q
     if (!error)
         error = &message;
     error->clear();
-    QString path;
-    {
-        const QScopedPointer<QSettings> store(createStore());
-        path = store->fileName();
+    const QString path = storeFile();
+    if (path.isEmpty()) {
+        *error = QStringLiteral("cannot write the settings: the settings folder is unknown");
+        return false;
     }
     // QSettings replaces its file through a QSaveFile whose commit does not
     // see a failed buffered write: a full disk would leave an empty file, and
@@ -217,21 +302,46 @@ bool HxAppSettings::writeStore(const std::function<void(QSettings &)> &change, Q
     // same.
     QByteArray before;
     bool existed = false;
-    if (!readAll(path, before, existed, error))
+    if (!readStoreFile(path, &before, &existed)) {
+        // Said once for the run; the file is not ours to replace.
+        reportIgnoredStore();
+        return true;
+    }
+    if (!HxFileWriter::checkTarget(path, QString(), error))
         return false;
-    const QTemporaryDir scratch;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!HxFileWriter::makeFolder(folder, folder, error))
+        return false;
+    // The scratch copies live beside the file, in a hidden folder of their
+    // own that takes along what QSettings puts beside them (its lock file and
+    // temporary file) on every way out: the temporary folder may be full,
+    // missing or on another disk while the settings folder has room.
+    const QTemporaryDir scratch(folder + QStringLiteral("/.") + QFileInfo(path).fileName() + QStringLiteral("-XXXXXX"));
+    if (!scratch.isValid()) {
+        *error = QStringLiteral("cannot write %1: no scratch copy can be made beside it: %2")
+                     .arg(path, scratch.errorString());
+        return false;
+    }
     const QString copy = scratch.filePath(QStringLiteral("settings.conf"));
-    if (!scratch.isValid() || (existed && !HxFileWriter::writeFile(copy, before, error))) {
-        *error = QStringLiteral("cannot write %1: no room for its new contents (%2)").arg(path, *error);
+    QString copyError;
+    if (existed && !HxFileWriter::writeFile(copy, before, &copyError)) {
+        *error = QStringLiteral("cannot write %1: its scratch copy cannot be written (%2)").arg(path, copyError);
         return false;
     }
     QVariantMap intended;
     {
         QSettings store(copy, QSettings::IniFormat);
+        if (store.status() == QSettings::FormatError) {
+            *error = QStringLiteral("cannot write %1: its contents are not in the settings format, so it is left "
+                                    "as it is")
+                         .arg(path);
+            return false;
+        }
         change(store);
         store.sync();
         if (store.status() != QSettings::NoError) {
-            *error = QStringLiteral("cannot write %1: no room for its new contents").arg(path);
+            *error = QStringLiteral("cannot write %1: its new contents cannot be written to a scratch copy beside it")
+                         .arg(path);
             return false;
         }
         while (!store.group().isEmpty())
@@ -241,9 +351,11 @@ bool HxAppSettings::writeStore(const std::function<void(QSettings &)> &change, Q
             intended.insert(key, store.value(key));
     }
     QByteArray after;
-    bool made = false;
-    if (!readAll(copy, after, made, error))
+    const bool made = QFileInfo::exists(copy);
+    if (made && !HxFileReader::readFile(copy, maxSettingsFileSize, &after, &copyError)) {
+        *error = QStringLiteral("cannot write %1: its scratch copy cannot be read back: %2").arg(path, copyError);
         return false;
+    }
     // The scratch copy went through the same unchecked commit: read back
     // under a name QSettings has never seen (it would answer from what it
     // meant to write), it must hold every value that was meant.
@@ -255,8 +367,7 @@ bool HxAppSettings::writeStore(const std::function<void(QSettings &)> &change, Q
         return true;
 
     const QDateTime lastWrite = QFileInfo(path).lastModified();
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!HxFileWriter::makeFolder(folder, folder, error) || !HxFileWriter::writeFile(path, after, error))
+    if (!HxFileWriter::writeFile(path, after, error))
         return false;
     // QSettings keeps files it has read and reads one again only when its
     // size or time has changed: a rewrite of the same size within the same

@@ -5,6 +5,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
+#include <cerrno>
+
 namespace {
 
 QString cleanAbsolute(const QString &path)
@@ -148,6 +150,22 @@ struct HxFileWriter::Private
     QString resolved;
     bool committed = false;
 
+    // Why the last operation on the file failed. After a short write Qt
+    // sets no error of its own (the file engine reports one only when not a
+    // byte got through), which reads "Unknown error"; the system's reason is
+    // in errno, taken right after the call that failed.
+    QString failure(int systemError) const
+    {
+        if (file && file->error() != QFileDevice::NoError) {
+            const QString text = file->errorString();
+            if (!text.isEmpty() && text != QIODevice::tr("Unknown error"))
+                return text;
+        }
+        if (systemError != 0)
+            return qt_error_string(systemError);
+        return QStringLiteral("the file system took fewer bytes than were written");
+    }
+
     bool fail(Error e, const QString &reason)
     {
         error = e;
@@ -196,8 +214,9 @@ bool HxFileWriter::open()
         return d->fail(check.error, check.reason);
     d->resolved = check.resolved;
     d->file = new QSaveFile(d->resolved);
+    errno = 0;
     if (!d->file->open(QIODevice::WriteOnly))
-        return d->fail(OpenFailed, d->file->errorString());
+        return d->fail(OpenFailed, d->failure(errno));
     return true;
 }
 
@@ -210,8 +229,9 @@ bool HxFileWriter::write(const QByteArray &data)
 {
     if (!d->file || d->error != NoError)
         return false;
+    errno = 0;
     if (d->file->write(data) != data.size())
-        return d->fail(WriteFailed, d->file->errorString());
+        return d->fail(WriteFailed, d->failure(errno));
     return true;
 }
 
@@ -221,10 +241,12 @@ bool HxFileWriter::commit()
         return false;
     // Small writes are only buffered; QSaveFile::commit() does not see a
     // failure of the flush it makes itself, so the flush happens here.
+    errno = 0;
     if (!d->file->flush() || d->file->error() != QFileDevice::NoError)
-        return d->fail(WriteFailed, d->file->errorString());
+        return d->fail(WriteFailed, d->failure(errno));
+    errno = 0;
     if (!d->file->commit())
-        return d->fail(WriteFailed, d->file->errorString());
+        return d->fail(WriteFailed, d->failure(errno));
     d->committed = true;
     return true;
 }

@@ -55,7 +55,9 @@ public:
     void cancel();
 
     Error error() const;
-    // "cannot write <path>: <reason>", empty when nothing failed.
+    // "cannot write <path>: <reason>", empty when nothing failed. The reason
+    // is Qt's, or the system's (such as "No space left on device") where Qt
+    // has none, as after a write of which only part got through.
     QString errorString() const;
     // The file that is written: the target, or the file a link at the target
     // leads to. Empty until open() has checked it.

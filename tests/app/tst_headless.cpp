@@ -10,6 +10,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 
 namespace {
 
@@ -47,6 +50,10 @@ private slots:
     void fullDisk();
     void specialTargetsAreRefused_data();
     void specialTargetsAreRefused();
+    void fullDiskNamesTheReason_data();
+    void fullDiskNamesTheReason();
+    void specialSettingsFileIsLeftAlone_data();
+    void specialSettingsFileIsLeftAlone();
 
 private:
     // display false: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM at all.
@@ -320,6 +327,83 @@ void tst_Headless::specialTargetsAreRefused()
     QVERIFY2(lines.last().contains(target + QStringLiteral(": it is not a regular file")), qPrintable(r.err));
     const QFileInfo after(target);
     QVERIFY(after.exists() && !after.isFile());
+}
+
+// The demo scene is some 64 KB and its picture larger than 20 KiB: with
+// 20 KiB of room part of it is written before the disk refuses the rest,
+// and the line says why rather than "Unknown error".
+void tst_Headless::fullDiskNamesTheReason_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line"); // %1 the target
+
+    QTest::newRow("--save-scene") << "--save-scene" << "room.hxscene"
+                                  << "hxhost: cannot save scene %1: cannot write %1: %2";
+    QTest::newRow("--screenshot") << "--screenshot" << "room.png" << "hxhost: cannot write screenshot: cannot write %1: %2";
+}
+
+void tst_Headless::fullDiskNamesTheReason()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(QString, line);
+    const QString target = path(name);
+    QFile::remove(target);
+    const Run r = run({option, target}, true, 20 * 1024);
+    QVERIFY2(r.exitCode > 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.exitCode).arg(r.err)));
+    const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+    const QString expected = line.arg(target, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QVERIFY2(lines.contains(expected), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("Unknown error")), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+// A settings file that is not a regular file does not hold up the start: the
+// run says so in one line, goes on with empty settings and leaves the file
+// as it is, also at its end when the pane's settings would be saved.
+void tst_Headless::specialSettingsFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("FIFO") << "fifo" << "is not a regular file";
+    QTest::newRow("link to a FIFO") << "link to a fifo" << "is not a regular file";
+    QTest::newRow("folder") << "folder" << "is a folder";
+}
+
+void tst_Headless::specialSettingsFileIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString folder = path(QStringLiteral("config/Korrin"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString settingsFile = KorrinTest::makeSpecialFile(folder, QStringLiteral("hxhost.conf"), kind);
+    QVERIFY(!settingsFile.isEmpty());
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    const Run r = run({QStringLiteral("--quit")}, true, -1, 30000);
+    const QFileInfo after(settingsFile);
+    const bool unchanged = after.exists() && !after.isFile() && after.isSymLink() == kind.startsWith(QLatin1String("link"));
+    const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (after.isDir() && !after.isSymLink())
+        QDir(settingsFile).removeRecursively();
+    else
+        QFile::remove(settingsFile);
+    QFile::remove(settingsFile + QStringLiteral(".fifo"));
+
+    QCOMPARE(r.exitCode, 0);
+    const QStringList lines = r.err.trimmed().split(QLatin1Char('\n'));
+    QStringList mentions;
+    for (const QString &l : lines) {
+        if (l.contains(settingsFile) || l.contains(QStringLiteral("settings")))
+            mentions.append(l);
+    }
+    QCOMPARE(mentions, QStringList{QStringLiteral("hxhost: cannot read settings file %1: %2; it is left as it is and "
+                                                  "not used in this run")
+                                       .arg(settingsFile, reason)});
+    QVERIFY(unchanged);
+    QCOMPARE(left, before);
 }
 
 QTEST_GUILESS_MAIN(tst_Headless)

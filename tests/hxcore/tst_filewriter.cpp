@@ -11,6 +11,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -44,6 +46,8 @@ private slots:
     void init();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void fullDiskNamesTheReason_data();
+    void fullDiskNamesTheReason();
     void refusedTargets_data();
     void refusedTargets();
     void linkInsideIsWrittenThrough();
@@ -121,6 +125,49 @@ void tst_FileWriter::fullDiskKeepsTheOldFile()
     QVERIFY(HxFileWriter::writeFile(target, data, &error));
     QVERIFY(error.isEmpty());
     QCOMPARE(readFile(target), data);
+}
+
+// When some bytes got through before the file system refused the rest, Qt
+// has no error text of its own: the reason is the system's.
+void tst_FileWriter::fullDiskNamesTheReason_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+
+    QTest::newRow("part of a buffered write, at the flush") << "write" << 100 << 10;
+    QTest::newRow("nothing of a buffered write") << "write" << 100 << 0;
+    QTest::newRow("part of a large write") << "write" << 64 * 1024 << 20 * 1024;
+    QTest::newRow("part of small device writes") << "device" << 100 << 10;
+}
+
+void tst_FileWriter::fullDiskNamesTheReason()
+{
+    QFETCH(QString, how);
+    QFETCH(int, size);
+    QFETCH(int, limit);
+
+    const QString target = path(QStringLiteral("scene.hxscene"));
+    const QByteArray data(size, 'x');
+    QString error;
+    bool ok = true;
+    {
+        KorrinTest::FileSizeLimit full(limit);
+        QVERIFY(full.isActive());
+        if (how == QLatin1String("write")) {
+            ok = HxFileWriter::writeFile(target, data, &error);
+        } else {
+            HxFileWriter writer(target);
+            QVERIFY(writer.open());
+            for (int i = 0; i < size; i += 10)
+                writer.device()->write(data.constData() + i, qMin(10, size - i));
+            ok = writer.commit();
+            error = writer.errorString();
+        }
+    }
+    QVERIFY(!ok);
+    QCOMPARE(error, QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    QVERIFY(!QFileInfo::exists(target));
 }
 
 // Targets that must not be replaced by a file, and links that lead out of

@@ -23,11 +23,14 @@
 #include <hxstyle.h>
 #include <hxundostack.h>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QStackedWidget>
 
+#include <limits>
 #include <memory>
 
 using namespace PaneTest;
@@ -77,6 +80,8 @@ private slots:
     void unsafeSetPaths();
     void editMode();
     void settings();
+    void settingsReadOutOfRange_data();
+    void settingsReadOutOfRange();
     void optionsMenu();
     void destroyedMidDrag();
 
@@ -628,6 +633,56 @@ void tst_Pane::settings()
     QCOMPARE(saved.getIntValue("InfoTabMinimized", 0), 1);
     QCOMPARE(saved.getIntValue("InfoTabIndex", -1), 0);
     QCOMPARE(m_pane->getOptionsMenuVersion(), 4);
+}
+
+// A height no screen can show and a tab index below the first tab, read
+// from a settings file edited by hand, reach the divider and the tabs within
+// their ranges, and so are written back in range; the toggle state and a tab
+// not there yet are the host's to read and stay as they were.
+void tst_Pane::settingsReadOutOfRange_data()
+{
+    QTest::addColumn<QVariant>("height");
+    QTest::addColumn<QVariant>("tab");
+    QTest::addColumn<int>("keptHeight"); // -1: the tallest screen's room
+    QTest::addColumn<int>("keptTab");
+
+    QTest::newRow("in range") << QVariant(300) << QVariant(0) << 300 << 0;
+    QTest::newRow("tab not there yet") << QVariant(0) << QVariant(3) << 0 << 3;
+    QTest::newRow("negative") << QVariant(-40) << QVariant(-3) << 0 << 0;
+    QTest::newRow("too large") << QVariant(100000000) << QVariant(1) << -1 << 1;
+    QTest::newRow("as text") << QVariant(QStringLiteral("99999999")) << QVariant(QStringLiteral("-5")) << -1 << 0;
+    QTest::newRow("extreme ints") << QVariant(std::numeric_limits<int>::max())
+                                  << QVariant(std::numeric_limits<int>::min()) << -1 << 0;
+}
+
+void tst_Pane::settingsReadOutOfRange()
+{
+    QFETCH(QVariant, height);
+    QFETCH(QVariant, tab);
+    QFETCH(int, keptHeight);
+    QFETCH(int, keptTab);
+    makePane();
+    int screenRoom = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screenRoom = qMax(screenRoom, screen->availableGeometry().height());
+    QVERIFY(screenRoom > 0);
+
+    HxPaneSettings stored;
+    stored.setValue(QStringLiteral("InfoTabHeight"), height);
+    stored.setValue(QStringLiteral("InfoTabMinimized"), 2);
+    stored.setValue(QStringLiteral("InfoTabIndex"), tab);
+    m_pane->restoreSettings(stored);
+    HxInfoDivider *divider = m_pane->getInfoDivider();
+    const int expectedHeight = keptHeight < 0 ? screenRoom : keptHeight;
+    QCOMPARE(divider->getPreferredWidgetExtent(), expectedHeight);
+    QCOMPARE(divider->toggleState(), 2);
+    QCOMPARE(divider->getInfoTabs()->currentTab(), keptTab);
+
+    HxPaneSettings written;
+    m_pane->saveSettings(written);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabHeight"), -1), expectedHeight);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabMinimized"), -1), 2);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabIndex"), -1), keptTab);
 }
 
 void tst_Pane::optionsMenu()
