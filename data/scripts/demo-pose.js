@@ -4,7 +4,7 @@
 var pose = [
     ['Left Shoulder', 'zRot', -60], ['Right Shoulder', 'zRot', 60],
     ['Left Forearm', 'yRot', -40], ['Right Forearm', 'yRot', 40],
-    ['Left Thigh', 'xRot', 20], ['Left Shin', 'xRot', -30],
+    ['Left Thigh', 'xRot', 20], ['Left Shin', 'xRot', 30],
     ['Head', 'yRot', -15], ['Neck', 'xRot', -5]
 ];
 for (var i = 0; i < pose.length; ++i) {
