@@ -95,6 +95,7 @@ private slots:
     void scriptSeesTheScene();
     void scriptExitCode();
     void screenshot();
+    void demoPoseTakesEveryValue();
     void namesThatAreNoUtf8_data();
     void namesThatAreNoUtf8();
     void argumentsThatNameNoFileAreRefused();
@@ -214,6 +215,25 @@ void tst_Host::screenshot()
     const QImage image(png);
     QVERIFY(!image.isNull());
     QVERIFY(image.width() >= 640 && image.height() >= 480);
+}
+
+// The demo pose script is the first thing a new user runs: every value it
+// sets must be one its bone takes, not one a rotation limit throws away.
+void tst_Host::demoPoseTakesEveryValue()
+{
+    QFile demo(QStringLiteral(KORRIN_TEST_SOURCE_DIR "/../data/scripts/demo-pose.js"));
+    QVERIFY2(demo.open(QIODevice::ReadOnly), qPrintable(demo.fileName()));
+    const QString script = writeFile(QStringLiteral("demo-check.js"), demo.readAll() + R"(
+        for (var i = 0; i < pose.length; ++i) {
+            var got = Host.value(pose[i][0], pose[i][1]);
+            if (Math.abs(got - pose[i][2]) > 1e-3)
+                throw new Error(pose[i][0] + ' ' + pose[i][1] + ' is ' + got + ', not ' + pose[i][2]);
+        }
+        Host.print('pose ok');
+    )");
+    const Result r = run({QStringLiteral("--script"), script, QStringLiteral("--quit")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("pose ok")), qPrintable(r.out));
 }
 
 void tst_Host::namesThatAreNoUtf8_data()
