@@ -201,8 +201,9 @@ bool HxXmlReader::parse(QDomDocument &document, const QByteArray &text, QString 
     if (!sizeWithinLimit(document, text.size(), error))
         return false;
     const QString decoded = decodedText(text);
-    // Without a codec the input source would read the text as UTF-8 (or by
-    // its byte-order mark), which is not what the file says it is.
+    // Without a codec the input source reads the text as UTF-8 (or by its
+    // byte-order mark), which is not what the file says it is; it then keeps
+    // the text as it first decoded it, so the name is found there again.
     const QString encoding = declaredEncoding(decoded);
     if (!encoding.isEmpty() && !QTextCodec::codecForName(encoding.toLatin1()))
         return fail(document, error,
