@@ -2,6 +2,7 @@
 
 #include "hxfilereader.h"
 
+#include <QtCore/QTextCodec>
 #include <QtCore/QXmlStreamReader>
 #include <QtXml/QDomDocument>
 #include <QtXml/QXmlSimpleReader>
@@ -78,23 +79,13 @@ int markupNesting(const QString &text)
     return markupNesting(text.utf16(), text.utf16() + text.size());
 }
 
-int markupNesting(const QByteArray &bytes)
-{
-    // Only for texts whose markup is plain ASCII bytes: UTF-16 and UTF-32
-    // texts are left to the stream reader.
-    const QByteArray head = bytes.left(4);
-    if (head.contains('\0') || head.startsWith("\xfe\xff") || head.startsWith("\xff\xfe"))
-        return -1;
-    const char *data = bytes.constData();
-    return markupNesting(data, data + bytes.size());
-}
-
-template <typename Text>
-bool nestingWithinLimit(const Text &text)
+bool nestingWithinLimit(const QString &text)
 {
     const int nesting = markupNesting(text);
     if (nesting >= 0)
         return nesting <= HxXmlReader::MaxDepth;
+    // A text given as a QString is read as it stands, whatever encoding its
+    // declaration names, by this reader as by the document parser.
     QXmlStreamReader reader(text);
     int depth = 0;
     while (!reader.atEnd()) {
@@ -115,6 +106,51 @@ bool nestingWithinLimit(const Text &text)
     return !reader.hasError();
 }
 
+// The text the document parser reads from bytes. Its input source decodes
+// them by their byte-order mark or first bytes (UTF-8 when neither tells),
+// then again by the encoding the XML declaration names if Qt has a codec of
+// that name. Markup must be looked for in this text, not in the bytes: in
+// ISO-2022-JP, UTF-7 and the like, bytes that read as "</" in ASCII are part
+// of one character, and "<" may be written without any such byte.
+QString decodedText(const QByteArray &bytes)
+{
+    QXmlInputSource source;
+    source.setData(bytes);
+    return source.data();
+}
+
+// The encoding name that the XML declaration at the start of text gives,
+// found the way the parser's input source looks for it (between the first
+// quotes after "encoding" before the first ">"); empty without one.
+QString declaredEncoding(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("<?xml")))
+        return QString();
+    const int end = text.indexOf(QLatin1Char('>'));
+    int pos = text.indexOf(QLatin1String("encoding"));
+    if (end < 0 || pos < 0 || pos >= end)
+        return QString();
+    const auto isQuote = [](QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); };
+    while (pos < end && !isQuote(text.at(pos)))
+        ++pos;
+    if (pos == end)
+        return QString();
+    const int from = ++pos;
+    while (pos < end && !isQuote(text.at(pos)))
+        ++pos;
+    return text.mid(from, pos - from);
+}
+
+// The name as one short line of printable ASCII, for the reason of a refusal.
+QString printableName(const QString &name)
+{
+    const int maxLength = 40;
+    QString shown;
+    for (const QChar c : name.left(maxLength))
+        shown += c.unicode() >= 0x20 && c.unicode() < 0x7f ? c : QLatin1Char('?');
+    return name.size() > maxLength ? shown + QStringLiteral("...") : shown;
+}
+
 bool fail(QDomDocument &document, QString *error, const QString &reason)
 {
     document.clear();
@@ -123,11 +159,8 @@ bool fail(QDomDocument &document, QString *error, const QString &reason)
     return false;
 }
 
-template <typename Text>
-bool parseText(QDomDocument &document, const Text &text, qint64 size, QString *error, int options)
+bool parseText(QDomDocument &document, const QString &text, QString *error, int options)
 {
-    if (size > HxXmlReader::MaxFileSize)
-        return fail(document, error, QStringLiteral("larger than ") + HxFileReader::sizeText(HxXmlReader::MaxFileSize));
     if (!nestingWithinLimit(text))
         return fail(document, error,
                     QStringLiteral("nested deeper than %1 levels or not well-formed XML").arg(HxXmlReader::MaxDepth));
@@ -137,6 +170,8 @@ bool parseText(QDomDocument &document, const Text &text, qint64 size, QString *e
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
     reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
     reader.setFeature(QLatin1String(WhitespaceFeature), (options & HxXmlReader::KeepWhitespaceText) != 0);
+    // The very text whose nesting was counted: given as a QString, it is not
+    // decoded again.
     QXmlInputSource source;
     source.setData(text);
     QString message;
@@ -152,16 +187,33 @@ bool parseText(QDomDocument &document, const Text &text, qint64 size, QString *e
     return true;
 }
 
+bool sizeWithinLimit(QDomDocument &document, qint64 size, QString *error)
+{
+    if (size <= HxXmlReader::MaxFileSize)
+        return true;
+    return fail(document, error, QStringLiteral("larger than ") + HxFileReader::sizeText(HxXmlReader::MaxFileSize));
+}
+
 } // namespace
 
 bool HxXmlReader::parse(QDomDocument &document, const QByteArray &text, QString *error, int options)
 {
-    return parseText(document, text, text.size(), error, options);
+    if (!sizeWithinLimit(document, text.size(), error))
+        return false;
+    const QString decoded = decodedText(text);
+    // Without a codec the input source reads the text as UTF-8 (or by its
+    // byte-order mark), which is not what the file says it is; it then keeps
+    // the text as it first decoded it, so the name is found there again.
+    const QString encoding = declaredEncoding(decoded);
+    if (!encoding.isEmpty() && !QTextCodec::codecForName(encoding.toLatin1()))
+        return fail(document, error,
+                    QStringLiteral("declares the encoding \"%1\", which cannot be read").arg(printableName(encoding)));
+    return parseText(document, decoded, error, options);
 }
 
 bool HxXmlReader::parse(QDomDocument &document, const QString &text, QString *error, int options)
 {
-    return parseText(document, text, text.toUtf8().size(), error, options);
+    return sizeWithinLimit(document, text.toUtf8().size(), error) && parseText(document, text, error, options);
 }
 
 bool HxXmlReader::parseFile(QDomDocument &document, const QString &path, QString *error, int options)
@@ -176,7 +228,7 @@ bool HxXmlReader::parseFile(QDomDocument &document, const QString &path, QString
 
 bool HxXmlReader::withinDepthLimit(const QByteArray &text)
 {
-    return nestingWithinLimit(text);
+    return nestingWithinLimit(decodedText(text));
 }
 
 bool HxXmlReader::withinDepthLimit(const QString &text)

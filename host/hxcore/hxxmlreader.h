@@ -29,8 +29,10 @@ public:
 
     // Parses text into document. False, the document empty and the reason in
     // error (when given), when the text is larger than MaxFileSize, nests
-    // deeper than MaxDepth or is not well-formed. Bytes are decoded as their
-    // XML declaration says; a QString is taken as it is.
+    // deeper than MaxDepth or is not well-formed. Bytes are decoded by their
+    // byte-order mark and XML declaration, and the depth is counted in the
+    // decoded text that the parser reads; bytes that declare an encoding
+    // without a codec are refused. A QString is taken as it is.
     static bool parse(QDomDocument &document, const QByteArray &text, QString *error = nullptr,
                       int options = NoOptions);
     static bool parse(QDomDocument &document, const QString &text, QString *error = nullptr,
@@ -41,7 +43,8 @@ public:
     static bool parseFile(QDomDocument &document, const QString &path, QString *error = nullptr,
                           int options = NoOptions);
 
-    // Whether the text nests no deeper than MaxDepth.
+    // Whether the text, decoded as parse() decodes it, nests no deeper than
+    // MaxDepth.
     static bool withinDepthLimit(const QByteArray &text);
     static bool withinDepthLimit(const QString &text);
 };

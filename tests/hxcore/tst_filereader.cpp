@@ -9,6 +9,7 @@
 #include <hximagemgr.h>
 #include <hxxmlreader.h>
 
+#include <QtCore/QTextCodec>
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
 #include <QtXml/QDomDocument>
@@ -26,6 +27,41 @@ QByteArray nested(int depth, const QByteArray &name = "a")
     return QByteArray("<" + name + ">").repeated(depth) + QByteArray("</" + name + ">").repeated(depth);
 }
 
+QByteArray utf16(const QString &text, QSysInfo::Endian order, bool byteOrderMark)
+{
+    QByteArray bytes;
+    for (const QChar c : (byteOrderMark ? QString(QChar::ByteOrderMark) : QString()) + text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xff);
+        bytes += order == QSysInfo::BigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
+    }
+    return bytes;
+}
+
+QByteArray encoded(const char *codec, const QString &text)
+{
+    return QTextCodec::codecForName(codec)->fromUnicode(text);
+}
+
+QByteArray declaring(const QByteArray &encoding, const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" + body;
+}
+
+// Levels that a scan of the bytes as ASCII does not see: each start tag is
+// followed by a JIS run whose bytes read "</>>" in ASCII, two characters to
+// the decoder.
+QByteArray jisHiddenNesting(int depth)
+{
+    return declaring("ISO-2022-JP", QByteArray("<a>\x1b$B</>>\x1b(B").repeated(depth) + QByteArray("</a>").repeated(depth));
+}
+
+// Start tags that have no "<" byte at all.
+QByteArray utf7HiddenNesting(int depth)
+{
+    return declaring("UTF-7", QByteArray("+ADw-a+AD4-").repeated(depth) + QByteArray("</a>").repeated(depth));
+}
+
 } // namespace
 
 class tst_FileReader : public QObject
@@ -41,6 +77,8 @@ private slots:
     void sizeIsNotTrusted();
     void xmlLimits_data();
     void xmlLimits();
+    void xmlDeclaredEncodings_data();
+    void xmlDeclaredEncodings();
     void xmlFile();
     void pictures_data();
     void pictures();
@@ -166,8 +204,8 @@ void tst_FileReader::xmlLimits_data()
         << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]>") + nested(300) << QString(deep);
     QTest::newRow("shallow with a document type")
         << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << QString();
-    QTest::newRow("UTF-16, deep") << QByteArray("\xff\xfe") + QString::fromLatin1(nested(300)).toUtf8()
-        << QString(deep);
+    QTest::newRow("UTF-16, deep") << utf16(QString::fromLatin1(nested(300)), QSysInfo::LittleEndian, true)
+                                  << QString(deep);
     QTest::newRow("no root") << QByteArray("<?xml version=\"1.0\"?>") << QStringLiteral("not well-formed XML");
     QTest::newRow("larger than the limit")
         << "<a>" + QByteArray(int(HxXmlReader::MaxFileSize), ' ') + "</a>" << QStringLiteral("larger than 16 MiB");
@@ -183,6 +221,90 @@ void tst_FileReader::xmlLimits()
     QVERIFY2(error.startsWith(reason), qPrintable(error));
     QCOMPARE(document.documentElement().isNull(), !reason.isEmpty());
     QCOMPARE(HxXmlReader::withinDepthLimit(text), !error.startsWith(QLatin1String("nested")));
+}
+
+void tst_FileReader::xmlDeclaredEncodings_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason"); // empty: parsed
+    QTest::addColumn<QString>("content"); // of the root element when parsed
+
+    const QString deep = QStringLiteral("nested deeper than 256 levels or not well-formed XML");
+    const QString notWellFormed = QStringLiteral("not well-formed XML");
+    // Japanese words; the second ends in characters whose Shift_JIS trail
+    // byte is a backslash.
+    const QString nihongo = QStringLiteral("\u65e5\u672c\u8a9e");
+    const QString soHyou = QStringLiteral("\u65e5\u672c\u30bd\u8868");
+    const QString umlauts = QStringLiteral("Gr\u00f6\u00dfe \u65e5\u672c");
+    const auto document = [](const QString &text) { return QStringLiteral("<a>") + text + QStringLiteral("</a>"); };
+    const auto declared = [](const QString &encoding, const QString &body) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(encoding) + body;
+    };
+    const QString deepText = QString::fromLatin1(nested(300));
+
+    QTest::newRow("ISO-2022-JP") << declaring("ISO-2022-JP", encoded("ISO-2022-JP", document(nihongo))) << QString()
+                                 << nihongo;
+    QTest::newRow("ISO-2022-JP, 300 levels behind JIS runs") << jisHiddenNesting(300) << deep << QString();
+    QTest::newRow("ISO-2022-JP, 60000 levels behind JIS runs") << jisHiddenNesting(60000) << deep << QString();
+    QTest::newRow("ISO-2022-JP, behind JIS runs with a document type")
+        << jisHiddenNesting(300).replace("?><a>", "?><!DOCTYPE a [<!ENTITY e \"x\">]><a>") << deep << QString();
+    QTest::newRow("UTF-7, 300 levels without a \"<\" byte") << utf7HiddenNesting(300) << deep << QString();
+    QTest::newRow("UTF-7, 60000 levels without a \"<\" byte") << utf7HiddenNesting(60000) << deep << QString();
+    QTest::newRow("Shift_JIS") << declaring("Shift_JIS", encoded("Shift_JIS", document(soHyou))) << QString() << soHyou;
+    QTest::newRow("Shift_JIS, deep") << declaring("Shift_JIS", encoded("Shift_JIS", deepText)) << deep << QString();
+    for (const QSysInfo::Endian order : {QSysInfo::LittleEndian, QSysInfo::BigEndian}) {
+        const QString name = order == QSysInfo::LittleEndian ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
+        QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark")))
+            << utf16(declared(QStringLiteral("UTF-16"), document(umlauts)), order, true) << QString() << umlauts;
+        QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark, deep")))
+            << utf16(declared(QStringLiteral("UTF-16"), deepText), order, true) << deep << QString();
+        QTest::newRow(qPrintable(name + QStringLiteral(" declared, without a byte-order mark")))
+            << utf16(declared(name, document(umlauts)), order, false) << QString() << umlauts;
+        QTest::newRow(qPrintable(name + QStringLiteral(" declared, without a byte-order mark, deep")))
+            << utf16(declared(name, deepText), order, false) << deep << QString();
+        QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark or declaration")))
+            << utf16(document(umlauts), order, false) << QString() << umlauts;
+        QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark or declaration, deep")))
+            << utf16(deepText, order, false) << deep << QString();
+    }
+    // The declaration wins over the byte-order mark, as in the parser.
+    QTest::newRow("byte-order mark and declaration disagree")
+        << utf16(declared(QStringLiteral("ISO-8859-1"), document(umlauts)), QSysInfo::LittleEndian, true)
+        << notWellFormed << QString();
+    QTest::newRow("byte-order mark and declaration disagree, deep")
+        << utf16(declared(QStringLiteral("ISO-8859-1"), QString::fromLatin1(nested(60000))), QSysInfo::LittleEndian, true)
+        << deep << QString();
+    QTest::newRow("UTF-8 declared") << declaring("utf-8", document(umlauts).toUtf8()) << QString() << umlauts;
+
+    const QString unknown = QStringLiteral("declares the encoding \"x-no-such-code\", which cannot be read");
+    QTest::newRow("unknown encoding") << declaring("x-no-such-code", "<a>x</a>") << unknown << QString();
+    QTest::newRow("unknown encoding, deep") << declaring("x-no-such-code", nested(60000)) << unknown << QString();
+    QTest::newRow("unknown encoding in UTF-16")
+        << utf16(declared(QStringLiteral("x-no-such-code"), document(umlauts)), QSysInfo::BigEndian, true) << unknown
+        << QString();
+    QTest::newRow("unknown encoding, an odd name")
+        << declaring("x-\nno" + QByteArray(60, 'o'), "<a>x</a>")
+        << QStringLiteral("declares the encoding \"x-?no%1...\", which cannot be read").arg(QString(35, QLatin1Char('o')))
+        << QString();
+}
+
+// Depth is counted in the text the parser reads, decoded as it decodes it:
+// a scan of the bytes would count end tags inside JIS runs and miss start
+// tags written in UTF-7.
+void tst_FileReader::xmlDeclaredEncodings()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    QFETCH(QString, content);
+    QDomDocument document;
+    QString error;
+    QCOMPARE(HxXmlReader::parse(document, text, &error), reason.isEmpty());
+    QVERIFY2(error.startsWith(reason), qPrintable(error));
+    QCOMPARE(document.documentElement().text(), content);
+    if (reason == QLatin1String("nested deeper than 256 levels or not well-formed XML"))
+        QVERIFY(!HxXmlReader::withinDepthLimit(text));
+    else if (reason.isEmpty())
+        QVERIFY(HxXmlReader::withinDepthLimit(text));
 }
 
 void tst_FileReader::xmlFile()

@@ -304,6 +304,15 @@ void tst_StiffnessFile::failedLoadKeepsTheTable_data()
     const QByteArray deep = QByteArray("<dynamics_data>").repeated(20000) + QByteArray("</dynamics_data>").repeated(20000);
     QTest::newRow("deep nesting") << "<dynamics><def_stiff>5</def_stiff>" + deep + "</dynamics>" << true << QString()
                                   << "nested deeper than 256 levels or not well-formed XML";
+    // Each level ends in a JIS run that reads "</>>" as ASCII bytes.
+    QTest::newRow("deep behind ISO-2022-JP runs")
+        << "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><dynamics><def_stiff>5</def_stiff>"
+               + QByteArray("<dynamics_data>\x1b$B</>>\x1b(B").repeated(300)
+               + QByteArray("</dynamics_data>").repeated(300) + "</dynamics>"
+        << true << QString() << "nested deeper than 256 levels or not well-formed XML";
+    QTest::newRow("unknown encoding")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"x-no-such-code\"?><dynamics><def_stiff>5</def_stiff></dynamics>")
+        << true << QString() << "declares the encoding \"x-no-such-code\", which cannot be read";
     QTest::newRow("larger than the limit")
         << stiffnessFile("<def_stiff>5</def_stiff>" + QByteArray(int(EpDynamicsData::MaxFileSize), ' ')) << true
         << QString() << "larger than 16 MiB";

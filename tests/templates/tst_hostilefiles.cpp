@@ -1,6 +1,7 @@
 // Files that are broken, truncated or made to hurt: every reader answers
 // false or its documented defaults, without crashing or hanging.
 
+#include "stiffness/epdynamicsdata.h"
 #include "templates/templatepaths.h"
 #include "templates/templatesuitedata.h"
 
@@ -11,6 +12,7 @@
 
 #include <hxapp.h>
 
+#include <QtCore/QTextCodec>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -43,6 +45,51 @@ QByteArray laughs()
     return dtd + "]><template_suite><title>&a9;</title></template_suite>";
 }
 
+// One document that each of the four readers reads something of: a suite
+// with one set holding one template, a template's node point and a
+// stiffness entry, every one named word.
+QString everyReadersFile(const QString &word)
+{
+    return QStringLiteral("<template_suite><version>3</version><def_stiff>5</def_stiff><template_sets><template_set>"
+                          "<name>%1</name><templates><template><label>%1</label><file>f.qpf</file></template>"
+                          "</templates></template_set></template_sets><node_points><node_data><x>1</x><y>2</y>"
+                          "<node_label>%1</node_label></node_data></node_points><dynamics_data><base_name>%1"
+                          "</base_name><stiffness>7</stiffness></dynamics_data></template_suite>")
+        .arg(word);
+}
+
+QString declaring(const QString &encoding, const QString &body)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(encoding) + body;
+}
+
+QByteArray utf16(const QString &text, QSysInfo::Endian order, bool byteOrderMark)
+{
+    QByteArray bytes;
+    for (const QChar c : (byteOrderMark ? QString(QChar::ByteOrderMark) : QString()) + text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xff);
+        bytes += order == QSysInfo::BigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
+    }
+    return bytes;
+}
+
+// A file nesting depth levels whose bytes, read as ASCII, end every level
+// they open at once: each start tag is followed by a JIS run that reads
+// "</>>" in ASCII and is two characters to the decoder.
+QByteArray jisHiddenNesting(int depth)
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><template_suite><def_stiff>5</def_stiff>"
+           + QByteArray("<template_sets>\x1b$B</>>\x1b(B").repeated(depth)
+           + QByteArray("</template_sets>").repeated(depth) + "</template_suite>";
+}
+
+QString deepText(int depth)
+{
+    return QStringLiteral("<template_suite><def_stiff>5</def_stiff>") + QStringLiteral("<b>").repeated(depth)
+           + QStringLiteral("</b>").repeated(depth) + QStringLiteral("</template_suite>");
+}
+
 } // namespace
 
 class tst_HostileFiles : public QObject
@@ -61,6 +108,8 @@ private slots:
     void cipherDamage();
     void specialFiles_data();
     void specialFiles();
+    void declaredEncodings_data();
+    void declaredEncodings();
 
 private:
     std::unique_ptr<HxApp> m_app;
@@ -295,6 +344,119 @@ void tst_HostileFiles::specialFiles()
         QCOMPARE(warnings.warnings().size(), 1);
         QVERIFY2(warnings.text().endsWith(QStringLiteral("cannot read the template %1: %2").arg(file, reason)),
                  qPrintable(warnings.text()));
+    }
+}
+
+void tst_HostileFiles::declaredEncodings_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("word");   // read from the file by every reader; empty: refused
+    QTest::addColumn<QString>("reason"); // how every refusal ends
+
+    const QString deep = QStringLiteral("nested deeper than 256 levels or not well-formed XML");
+    // The second word ends in characters whose Shift_JIS trail byte is a
+    // backslash.
+    const QString nihongo = QStringLiteral("\u65e5\u672c\u8a9e");
+    const QString soHyou = QStringLiteral("\u65e5\u672c\u30bd\u8868");
+    const QString umlauts = QStringLiteral("Gr\u00f6\u00dfe \u65e5\u672c");
+    const auto encoded = [](const char *codec, const QString &text) {
+        return QTextCodec::codecForName(codec)->fromUnicode(text);
+    };
+    const auto jis = QStringLiteral("ISO-2022-JP");
+    const auto sjis = QStringLiteral("Shift_JIS");
+
+    QTest::newRow("ISO-2022-JP") << encoded("ISO-2022-JP", declaring(jis, everyReadersFile(nihongo))) << nihongo
+                                 << QString();
+    QTest::newRow("ISO-2022-JP, 300 levels behind JIS runs") << jisHiddenNesting(300) << QString() << deep;
+    QTest::newRow("ISO-2022-JP, 60000 levels behind JIS runs") << jisHiddenNesting(60000) << QString() << deep;
+    QTest::newRow("Shift_JIS") << encoded("Shift_JIS", declaring(sjis, everyReadersFile(soHyou))) << soHyou
+                               << QString();
+    QTest::newRow("Shift_JIS, 60000 levels") << encoded("Shift_JIS", declaring(sjis, deepText(60000))) << QString()
+                                             << deep;
+    for (const QSysInfo::Endian order : {QSysInfo::LittleEndian, QSysInfo::BigEndian}) {
+        const QString name = order == QSysInfo::LittleEndian ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
+        QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark")))
+            << utf16(declaring(QStringLiteral("UTF-16"), everyReadersFile(umlauts)), order, true) << umlauts
+            << QString();
+        QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark, 60000 levels")))
+            << utf16(declaring(QStringLiteral("UTF-16"), deepText(60000)), order, true) << QString() << deep;
+        QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark")))
+            << utf16(declaring(name, everyReadersFile(umlauts)), order, false) << umlauts << QString();
+        QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark, 60000 levels")))
+            << utf16(declaring(name, deepText(60000)), order, false) << QString() << deep;
+    }
+    QTest::newRow("unknown encoding")
+        << declaring(QStringLiteral("x-no-such-code"), everyReadersFile(QStringLiteral("w"))).toUtf8() << QString()
+        << QStringLiteral("declares the encoding \"x-no-such-code\", which cannot be read");
+}
+
+// A plain file is read as its declared encoding says, and nests no deeper
+// than the limit in the text so decoded, whichever reader takes it; a
+// refusal is one warning naming the file and why.
+void tst_HostileFiles::declaredEncodings()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, word);
+    QFETCH(QString, reason);
+    const bool read = !word.isEmpty();
+    const QString file = path("e.qpf");
+    QVERIFY(TemplateTest::writeFile(file, content));
+    const auto refused = [&](const KorrinTest::WarningCollector &warnings, const QString &reader) {
+        return warnings.warnings().size() == 1
+               && warnings.text().contains(QStringLiteral("cannot read the %1 %2: ").arg(reader, file))
+               && warnings.text().endsWith(reason);
+    };
+    {
+        KorrinTest::WarningCollector warnings;
+        TemplateSuiteData suite;
+        QCOMPARE(suite.load(file, true), read);
+        if (read) {
+            QCOMPARE(warnings.warnings().size(), 0);
+            QCOMPARE(suite.sets.size(), 1);
+            QCOMPARE(suite.sets.at(0)->name, word);
+            QCOMPARE(suite.sets.at(0)->templates.size(), 1);
+            QCOMPARE(suite.sets.at(0)->templates.at(0)->label, word);
+        } else {
+            QVERIFY2(refused(warnings, QStringLiteral("template suite")), qPrintable(warnings.text()));
+        }
+    }
+    {
+        KorrinTest::WarningCollector warnings;
+        TemplateSuiteData suite;
+        QCOMPARE(suite.mergeSetFile(file), read);
+        if (read)
+            QVERIFY(suite.findTemplateSet(word));
+        else
+            QVERIFY2(refused(warnings, QStringLiteral("template set")), qPrintable(warnings.text()));
+    }
+    {
+        KorrinTest::WarningCollector warnings;
+        RefPtr<TemplateData> t(new TemplateData);
+        t->file = file;
+        QCOMPARE(t->load(false), read);
+        if (read) {
+            QCOMPARE(t->nodePoints.size(), 1);
+            QCOMPARE(t->nodePoints.at(0)->nodeName, word);
+        } else {
+            QVERIFY2(refused(warnings, QStringLiteral("template")), qPrintable(warnings.text()));
+        }
+    }
+    {
+        std::unique_ptr<EpDynamicsData> table;
+        {
+            // There is no default stiffness file here; that is not the point.
+            KorrinTest::WarningCollector noDefaultFile;
+            table = std::make_unique<EpDynamicsData>();
+        }
+        table->filePath = file;
+        KorrinTest::WarningCollector warnings;
+        QCOMPARE(table->readDynamicsFile(), read);
+        if (read) {
+            QCOMPARE(table->stiffnessForLabel(QStringLiteral("left ") + word + QStringLiteral(" 2")), 7.0f);
+            QCOMPARE(table->stiffnessForLabel(QStringLiteral("Hip")), 5.0f);
+        } else {
+            QVERIFY2(refused(warnings, QStringLiteral("stiffness file")), qPrintable(warnings.text()));
+        }
     }
 }
 
