@@ -16,12 +16,8 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1; // -1: did not end by itself in time
-    QString out;
-    QString err;
-};
+// exitCode -1: the run did not end by itself in time.
+using Run = KorrinTest::HostRun;
 
 QByteArray readFile(const QString &path)
 {
@@ -92,16 +88,7 @@ Run tst_Headless::run(const QStringList &arguments, bool display, qint64 fileSiz
         process.start(KorrinTest::hostProgram(), QStringList{QStringLiteral("--no-prompts")} + arguments);
         process.waitForStarted();
     }
-    Run r;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    r.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return r;
+    return KorrinTest::finishHostRun(process, timeoutMs);
 }
 
 QString tst_Headless::writeFile(const QString &name, const QByteArray &contents)

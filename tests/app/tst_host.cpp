@@ -69,16 +69,7 @@ KorrinTest::HostRun runWithRawName(const QStringList &arguments, const QByteArra
                               QStringLiteral("name=$(printf '%b' \"$1\"); shift; exec \"$@\" \"$name\""),
                               QStringLiteral("sh"), escaped, KorrinTest::hostProgram(), QStringLiteral("--no-prompts")}
                       + arguments);
-    KorrinTest::HostRun r;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return r;
-    }
-    r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    r.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return r;
+    return KorrinTest::finishHostRun(process);
 }
 
 } // namespace

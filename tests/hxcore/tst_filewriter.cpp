@@ -46,8 +46,6 @@ private slots:
     void init();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
-    void fullDiskNamesTheReason_data();
-    void fullDiskNamesTheReason();
     void refusedTargets_data();
     void refusedTargets();
     void linkInsideIsWrittenThrough();
@@ -66,8 +64,9 @@ void tst_FileWriter::init()
 
 // The kernel refuses the bytes past the limit, as a full disk would. Below
 // 16 KiB Qt only buffers, so the failure surfaces at the flush before the
-// rename; larger writes fail at once. Either way the old file stays whole
-// and nothing is left beside it.
+// rename; larger writes fail at once. Either way the old file stays whole,
+// nothing is left beside it, and the reason is the system's: when some bytes
+// got through before the rest was refused, Qt has no error text of its own.
 void tst_FileWriter::fullDiskKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("how");
@@ -77,6 +76,7 @@ void tst_FileWriter::fullDiskKeepsTheOldFile_data()
     QTest::newRow("small write, buffered") << "write" << 100 << 10;
     QTest::newRow("small write, nothing fits") << "write" << 100 << 0;
     QTest::newRow("large write") << "write" << 200 * 1024 << 64 * 1024;
+    QTest::newRow("part of a large write") << "write" << 64 * 1024 << 20 * 1024;
     QTest::newRow("device of an image writer") << "device" << 100 << 10;
     QTest::newRow("small copy") << "copy" << 100 << 10;
     QTest::newRow("large copy") << "copy" << 300 * 1024 << 100 * 1024;
@@ -117,7 +117,7 @@ void tst_FileWriter::fullDiskKeepsTheOldFile()
     }
     QVERIFY(!ok);
     if (how != QLatin1String("copy"))
-        QVERIFY2(error.startsWith(QStringLiteral("cannot write ") + target), qPrintable(error));
+        QCOMPARE(error, QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(EFBIG))));
     QCOMPARE(readFile(target), QByteArray("the old contents"));
     QCOMPARE(entries(folder), QStringList{QStringLiteral("kept.dat")});
 
@@ -125,49 +125,6 @@ void tst_FileWriter::fullDiskKeepsTheOldFile()
     QVERIFY(HxFileWriter::writeFile(target, data, &error));
     QVERIFY(error.isEmpty());
     QCOMPARE(readFile(target), data);
-}
-
-// When some bytes got through before the file system refused the rest, Qt
-// has no error text of its own: the reason is the system's.
-void tst_FileWriter::fullDiskNamesTheReason_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("size");
-    QTest::addColumn<int>("limit");
-
-    QTest::newRow("part of a buffered write, at the flush") << "write" << 100 << 10;
-    QTest::newRow("nothing of a buffered write") << "write" << 100 << 0;
-    QTest::newRow("part of a large write") << "write" << 64 * 1024 << 20 * 1024;
-    QTest::newRow("part of small device writes") << "device" << 100 << 10;
-}
-
-void tst_FileWriter::fullDiskNamesTheReason()
-{
-    QFETCH(QString, how);
-    QFETCH(int, size);
-    QFETCH(int, limit);
-
-    const QString target = path(QStringLiteral("scene.hxscene"));
-    const QByteArray data(size, 'x');
-    QString error;
-    bool ok = true;
-    {
-        KorrinTest::FileSizeLimit full(limit);
-        QVERIFY(full.isActive());
-        if (how == QLatin1String("write")) {
-            ok = HxFileWriter::writeFile(target, data, &error);
-        } else {
-            HxFileWriter writer(target);
-            QVERIFY(writer.open());
-            for (int i = 0; i < size; i += 10)
-                writer.device()->write(data.constData() + i, qMin(10, size - i));
-            ok = writer.commit();
-            error = writer.errorString();
-        }
-    }
-    QVERIFY(!ok);
-    QCOMPARE(error, QStringLiteral("cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(EFBIG))));
-    QVERIFY(!QFileInfo::exists(target));
 }
 
 // Targets that must not be replaced by a file, and links that lead out of

@@ -47,8 +47,13 @@ HostRun runHost(const QStringList &arguments, const QString &runtimeDir)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     process.setProcessEnvironment(env);
     process.start(hostProgram(), QStringList{QStringLiteral("--no-prompts")} + arguments);
+    return finishHostRun(process);
+}
+
+HostRun finishHostRun(QProcess &process, int timeoutMs)
+{
     HostRun r;
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         return r;

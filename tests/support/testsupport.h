@@ -3,6 +3,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+class QProcess;
 class QTemporaryDir;
 
 namespace KorrinTest {
@@ -30,5 +31,8 @@ struct HostRun
     QString err;
 };
 HostRun runHost(const QStringList &arguments, const QString &runtimeDir);
+// Waits for a started host run and collects what it printed; one that does
+// not end by itself in time is killed.
+HostRun finishHostRun(QProcess &process, int timeoutMs = 60000);
 
 } // namespace KorrinTest
