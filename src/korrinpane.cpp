@@ -124,6 +124,11 @@ struct HxKorrinPane::Private
     QString defaultSetName;
     QString defaultTemplateFile;
     QString defaultTemplateLabel;
+    // The figure's own set that the default template was shown in place of;
+    // null while the set on show is the one the figure's look-ups give.
+    // Held so that a set a later merge replaces cannot pass for it; only
+    // compared.
+    RefPtr<TemplateSetData> passedOverSet;
     bool refreshPending = false;
     bool refreshWanted = true;
 };
@@ -324,6 +329,7 @@ void HxKorrinPane::handleNodeSelectionChanged(HxSkeleton *skel, HxNode *node)
         d->selectedSetName = suite->getTemplateSetNameForGeometry(d->geometryName);
         d->selectedTemplateLabel = labelOfSelectedFile(file, wanted);
         d->selectedTemplateFile = file;
+        d->passedOverSet.reset();
         Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
         const QString dyn = suite->getDynamicsFileForGeometry(d->geometryName);
         if (dyn != d->dynamicsFile) {
@@ -361,6 +367,7 @@ void HxKorrinPane::selectTemplate(const QString &tplLabel)
     d->selectedSetName = suite->getTemplateSetNameForGeometry(d->geometryName);
     d->selectedTemplateLabel = labelOfSelectedFile(file, tplLabel);
     d->selectedTemplateFile = file;
+    d->passedOverSet.reset();
     Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
 }
 
@@ -369,6 +376,10 @@ void HxKorrinPane::selectDefaultTemplate()
     d->selectedSetName = d->defaultSetName;
     d->selectedTemplateLabel = d->defaultTemplateLabel;
     d->selectedTemplateFile = d->defaultTemplateFile;
+    // Before the announcement: the page fills its lists while it handles it.
+    const TemplateSuiteData *suite = d->templateSuite.get();
+    TemplateSetData *own = suite->findTemplateSet(suite->getTemplateSetNameForGeometry(d->geometryName));
+    d->passedOverSet.reset(own != suite->findTemplateSet(d->defaultSetName) ? own : nullptr);
     Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
     d->dynamicsFile = d->templateSuite->getDefaultDynamicsFile();
     loadStiffnessFile(d->dynamicsFile);
@@ -539,9 +550,24 @@ QString HxKorrinPane::getSelectedTemplateSetName() const
     return d->selectedSetName;
 }
 
+// The figure's set, through the geometry, so that an add-on set merged from
+// the set list lists its templates before one of them is shown; the default
+// set while it stands in for the figure's.
 QStringList HxKorrinPane::getSelectedTemplateSetLabels() const
 {
+    if (showsDefaultSetForFigure())
+        return d->templateSuite->getTemplateLabels(d->selectedSetName);
     return d->templateSuite->getTemplateLabelsForGeometry(d->geometryName);
+}
+
+bool HxKorrinPane::showsDefaultSetForFigure() const
+{
+    const TemplateSuiteData *suite = d->templateSuite.get();
+    // A merge since (an add-on chosen in the set list) or another figure
+    // gives the geometry another set: the figure's sets count again.
+    return d->passedOverSet && suite
+           && d->passedOverSet.get()
+                  == suite->findTemplateSet(suite->getTemplateSetNameForGeometry(d->geometryName));
 }
 
 QString HxKorrinPane::getSelectedTemplateLabel() const

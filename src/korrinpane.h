@@ -43,6 +43,11 @@ public:
     // A figure's geometry name: its name up to the last "_".
     static QString getGeometryBaseName(const QString &name);
 
+    // Whether the default set is on show in place of the figure's own set
+    // (selectDefaultTemplate while the figure has a set of its own): the
+    // lists then hold the default set, the set of the template on show.
+    bool showsDefaultSetForFigure() const;
+
 Q_SIGNALS:
     void changeTemplateSetRequested(const QString &setName);
     void changeTemplateRequested(const QString &setName, const QString &tplLabel);

@@ -419,6 +419,10 @@ void HxKorrinEditorWidget::handleChangeTemplateRequested(const QString &tplSetNa
     d->selector->clearNodeSelection();
     d->selector->clearNodeGroupSelection();
     d->selector->clearPropertySelection();
+    // The page has just let go of its point: the picture must not keep it
+    // current, or a press on it (the template on show being asked for again
+    // keeps its points) would not select it and its drag would move nothing.
+    d->selector->clearSelectedDataPnt();
     d->selector->setTemplate(tplSetName, tplLabel, false);
     d->selector->setFigure(d->figure);
     updateTemplateSetSelector(getEditMode(), false);
@@ -438,7 +442,9 @@ void HxKorrinEditorWidget::updateTemplateSetSelector(bool addActions, bool emitC
         return;
     }
     const QString name = pane->getSelectedTemplateSetName();
-    const QString base = pane->getTemplateSetBaseAbsoluteFilePath();
+    // The default set standing in for the figure's came from the suite, not
+    // from the figure's base set file.
+    const QString base = pane->showsDefaultSetForFigure() ? QString() : pane->getTemplateSetBaseAbsoluteFilePath();
     if (!base.isEmpty()) {
         combo->addItem(QStringLiteral("Base (") + name + QLatin1Char(')'), base);
     } else {

@@ -411,6 +411,14 @@ BasePntData *HxKorrinSelectorWidget::getSelectedDataPnt() const
     return d->currentPoint.get();
 }
 
+void HxKorrinSelectorWidget::clearSelectedDataPnt()
+{
+    if (!d->currentPoint)
+        return;
+    d->currentPoint.reset();
+    update();
+}
+
 NodeBaseRefList HxKorrinSelectorWidget::getNodeGroupControls() const
 {
     return d->nodeGroupControls;

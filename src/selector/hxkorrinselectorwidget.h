@@ -62,6 +62,10 @@ public:
     void clearNodeGroupSelection();
     void clearPropertySelection();
     BasePntData *getSelectedDataPnt() const;
+    // Leaves no point current, announcing nothing: for a caller that has run
+    // the three clears and must not leave a point current that it no
+    // longer announces.
+    void clearSelectedDataPnt();
     // The members of the last node-group point made current, with their
     // properties resolved and start values cached at the selection.
     NodeBaseRefList getNodeGroupControls() const;

@@ -333,13 +333,10 @@ static bool showDemoTemplate(HxKorrinPane *pane, HxSkeleton *figure, const QStri
 {
     HxKorrinSelectorWidget *picture = pane->getEditorWidget()->getSelectorWidget();
     if (set == QLatin1String("Mannequin")) {
-        // Only when another template is shown: the pane's change request
-        // clears the posing page's selection.
-        if (pane->getSelectedTemplateLabel() != tpl || !picture->getTemplate()
-            || !picture->getTemplate()->file.contains(QLatin1String("/Mannequin/") + tpl)) {
-            pane->selectTemplate(tpl);
-            settle();
-        }
+        // Asked for also when it is on show: the drags that follow must
+        // work all the same.
+        pane->selectTemplate(tpl);
+        settle();
         return pane->getSelectedTemplateLabel() == tpl && picture->getTemplate()
             && picture->getTemplate()->file.contains(QLatin1String("/Mannequin/") + tpl);
     }
@@ -461,20 +458,6 @@ void tst_DemoFigure::everyDemoControlFollowsTheMouse()
         }
         return nullptr;
     };
-
-    // Start from no current point, as a click on the picture's background
-    // leaves it, so that the first press selects the point.
-    QPoint background(-1, -1);
-    for (int y = 0; y < picture->height() && background.x() < 0; y += 4) {
-        for (int x = 0; x < picture->width() && background.x() < 0; x += 4) {
-            if (!picture->findDataPntAt(QPoint(x, y)))
-                background = QPoint(x, y);
-        }
-    }
-    QVERIFY(background.x() >= 0);
-    sendMouse(picture, QEvent::MouseButtonPress, background, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(picture, QEvent::MouseButtonRelease, background, Qt::LeftButton, Qt::NoButton);
-    QVERIFY(!picture->getSelectedDataPnt());
 
     bool movedAtAll = false;
     for (int sign : {1, -1}) {

@@ -7,10 +7,12 @@
 
 #include "korrin.h"
 #include "korrinpane.h"
+#include "modalresponder.h"
 #include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "stiffness/epdynamicsdata.h"
 #include "templates/datafilecipher.h"
+#include "templates/templatedata.h"
 #include "templates/templatekeys.h"
 #include "templates/templatesuitedata.h"
 #include "warningcollector.h"
@@ -24,10 +26,12 @@
 #include <hxundostack.h>
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QtTest>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QStackedWidget>
 
 #include <limits>
@@ -41,6 +45,28 @@ void follow(HxKorrinPane *pane, HxSkeleton *skeleton, HxNode *node)
 {
     QVERIFY(QMetaObject::invokeMethod(pane, "handleNodeSelectionChanged", Qt::DirectConnection,
                                       Q_ARG(HxSkeleton *, skeleton), Q_ARG(HxNode *, node)));
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// A left drag on the picture, from press by travel.
+void dragOnPicture(QWidget *picture, const QPoint &press, const QPoint &travel)
+{
+    sendMouse(picture, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(picture, QEvent::MouseMove, press + travel, Qt::NoButton, Qt::LeftButton);
+    sendMouse(picture, QEvent::MouseButtonRelease, press + travel, Qt::LeftButton, Qt::NoButton);
+}
+
+QStringList itemTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
 }
 
 } // namespace
@@ -71,6 +97,12 @@ private slots:
     void selectTemplateRecordsActualLabel();
     void selectionPicksItsPoint_data();
     void selectionPicksItsPoint();
+    void shownTemplateAskedAgain_data();
+    void shownTemplateAskedAgain();
+    void defaultTemplateForFigureWithSet_data();
+    void defaultTemplateForFigureWithSet();
+    void addOnChosenListsItsTemplates_data();
+    void addOnChosenListsItsTemplates();
     void baseSetFile_data();
     void baseSetFile();
     void encipheredBaseSet_data();
@@ -405,6 +437,192 @@ void tst_Pane::selectionPicksItsPoint()
     QCOMPARE(current ? current->label : QString(), point);
     if (current)
         QCOMPARE(current->getType(), int(BasePntData::NodePnt));
+}
+
+void tst_Pane::shownTemplateAskedAgain_data()
+{
+    QTest::addColumn<QString>("figureName");
+    QTest::addColumn<QString>("asset");
+    QTest::addColumn<QString>("how");
+    const QString atlas = "/Figures/Atlas/atlas.hxfig";
+    // A figure without a set of its own is shown the default template.
+    const QString other = "/Figures/Other/other.hxfig";
+    QTest::newRow("its label through the slot") << "Atlas_1" << atlas << "label";
+    QTest::newRow("the default template again") << "Other_1" << other << "default";
+    QTest::newRow("an empty label, the default on show") << "Other_1" << other << "empty";
+    QTest::newRow("edited in edit mode and shown again") << "Atlas_1" << atlas << "edit";
+}
+
+// Asking for the template on show again shows it with the points it has;
+// the posing page lets go of its point, and so must the picture: a press on
+// that point then selects it again and its drag poses the figure as the
+// first drag did.
+void tst_Pane::shownTemplateAskedAgain()
+{
+    QFETCH(QString, figureName);
+    QFETCH(QString, asset);
+    QFETCH(QString, how);
+    HxFigure *figure = makeFigure(figureName, "Figure One", asset);
+    m_scene->addNode(figure);
+    makePane();
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    HxKorrinEditorWidget *page = m_pane->getEditorWidget();
+    HxKorrinSelectorWidget *picture = page->getSelectorWidget();
+    const TemplateData *shown = picture->getTemplate();
+    QVERIFY(shown);
+    BasePntData *head = page->findPoint(BasePntData::NodePnt, "Head");
+    QVERIFY(head);
+    QCOMPARE(picture->getSelectedDataPnt(), head);
+    auto *lmbHoriz = page->findChild<QLabel *>("KorrinLMBHorizLbl");
+    QVERIFY(lmbHoriz);
+    QVERIFY(!lmbHoriz->text().isEmpty());
+
+    HxFloatProperty *yRot = figure->findBoneByLabel("Head")->getYRotControl();
+    const QPoint press = picture->pointRect(head).center();
+    const QPoint travel(60, 0);
+    dragOnPicture(picture, press, travel);
+    const float posed = yRot->getValue();
+    QVERIFY(posed != 0.0f);
+    hxUndoStack()->undo();
+    QCOMPARE(yRot->getValue(), 0.0f);
+
+    if (how == "label") {
+        m_pane->selectTemplate(shown->label);
+    } else if (how == "default") {
+        m_pane->selectDefaultTemplate();
+    } else if (how == "empty") {
+        m_pane->selectTemplate(QString());
+    } else {
+        m_pane->setEditMode(true);
+        auto *templates = page->findChild<QComboBox *>("KorrinTemplateCmb");
+        const int edit = templates->findText(QStringLiteral("Edit Template..."));
+        QVERIFY(edit >= 0);
+        KorrinTest::ModalResponder responder;
+        responder.acceptDialog();
+        templates->setCurrentIndex(edit);
+        QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
+        QCOMPARE(responder.answered(), 1);
+        m_pane->setEditMode(false);
+    }
+    settle();
+    QCOMPARE(picture->getTemplate(), shown);
+    QCOMPARE(page->findPoint(BasePntData::NodePnt, "Head"), head);
+    // The picture keeps a point current exactly when the page lists its
+    // controls.
+    QCOMPARE(bool(picture->getSelectedDataPnt()), !lmbHoriz->text().isEmpty());
+
+    dragOnPicture(picture, press, travel);
+    QCOMPARE(picture->getSelectedDataPnt(), head);
+    QCOMPARE(yRot->getValue(), posed);
+}
+
+void tst_Pane::defaultTemplateForFigureWithSet_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("setHasDefault");
+    QTest::newRow("the slot") << "default" << true;
+    QTest::newRow("an empty label") << "empty" << true;
+    QTest::newRow("a label no set resolves") << "nowhere" << false;
+}
+
+// A figure with a set of its own shown the default template: the lists hold
+// the default set, the set of the template on show, with that template
+// current; the next template found for the figure brings its own set back.
+void tst_Pane::defaultTemplateForFigureWithSet()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, setHasDefault);
+    if (!setHasDefault) {
+        // Without a default template of its own the set resolves only the
+        // labels it holds.
+        QVERIFY(writeFile(m_fixture->atlasToolsFolder() + "/Templates.qpf",
+                          "<template_suite><version>2</version><template_sets><template_set><name>Atlas</name>"
+                          "<geometries><name>Atlas</name></geometries><templates>"
+                          "<template><label>Front</label><file>Front.qpf</file></template>"
+                          "<template><label>Body</label><file>AtlasBody.qpf</file></template>"
+                          "</templates></template_set></template_sets></template_suite>"));
+    }
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), QStringLiteral("Atlas"));
+    HxKorrinEditorWidget *page = m_pane->getEditorWidget();
+    auto *sets = page->findChild<QComboBox *>("KorrinTemplateSetCmb");
+    auto *templates = page->findChild<QComboBox *>("KorrinTemplateCmb");
+
+    if (how == "default")
+        m_pane->selectDefaultTemplate();
+    else if (how == "empty")
+        m_pane->selectTemplate(QString());
+    else
+        m_pane->selectTemplate("Nowhere");
+    settle();
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), QStringLiteral("Default"));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Body"));
+    const TemplateData *shown = page->getSelectorWidget()->getTemplate();
+    QVERIFY(shown);
+    QCOMPARE(shown->file, m_fixture->dataFolder() + "/Default/Body.qpf");
+    QCOMPARE(m_pane->getSelectedTemplateSetLabels(), QStringList({"Body", "Hands"}));
+    QCOMPARE(itemTexts(templates), QStringList({"Body", "Hands"}));
+    QCOMPARE(templates->currentText(), QStringLiteral("Body"));
+    QCOMPARE(sets->currentText(), QStringLiteral("Default (Default)"));
+    QCOMPARE(sets->currentData().toString(), m_pane->getTemplateSuite()->getFilePath());
+
+    m_pane->selectTemplate("Front");
+    settle();
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), QStringLiteral("Atlas"));
+    QCOMPARE(page->getSelectorWidget()->getTemplate()->label, QStringLiteral("Front"));
+    QCOMPARE(itemTexts(templates), QStringList({"Front", "Body"}));
+    QCOMPARE(templates->currentText(), QStringLiteral("Front"));
+    QCOMPARE(sets->currentText(), QStringLiteral("Base (Atlas)"));
+    QCOMPARE(sets->currentData().toString(), m_pane->getTemplateSetBaseAbsoluteFilePath());
+}
+
+void tst_Pane::addOnChosenListsItsTemplates_data()
+{
+    QTest::addColumn<bool>("defaultStandsIn");
+    QTest::newRow("the figure's set on show") << false;
+    QTest::newRow("the default set standing in") << true;
+}
+
+// An add-on set chosen in the set list is merged and the template list holds
+// its templates, whether the figure's own set or the default set standing in
+// for it was on show.
+void tst_Pane::addOnChosenListsItsTemplates()
+{
+    QFETCH(bool, defaultStandsIn);
+    const QString extra = m_fixture->atlasToolsFolder() + "/Sets/Extra";
+    QVERIFY(writeFile(extra + "/Templates.qpf",
+                      "<template_suite><version>2</version><template_sets><template_set><name>Extra</name>"
+                      "<geometries><name>Atlas</name></geometries><default_label>Side</default_label><templates>"
+                      "<template><label>Side</label><file>Side.qpf</file></template>"
+                      "<template><label>Back</label><file>Back.qpf</file></template>"
+                      "</templates></template_set></template_sets></template_suite>"));
+    HxFigure *figure = makeFigure("Atlas_1", "Atlas");
+    m_scene->addNode(figure);
+    makePane();
+    m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+    settle();
+    if (defaultStandsIn) {
+        m_pane->selectDefaultTemplate();
+        settle();
+    }
+    HxKorrinEditorWidget *page = m_pane->getEditorWidget();
+    auto *sets = page->findChild<QComboBox *>("KorrinTemplateSetCmb");
+    auto *templates = page->findChild<QComboBox *>("KorrinTemplateCmb");
+    const QString set = defaultStandsIn ? QStringLiteral("Default") : QStringLiteral("Atlas");
+    QCOMPARE(sets->currentText(), QStringLiteral("%1 (%2)").arg(defaultStandsIn ? "Default" : "Base", set));
+    const int addOn = sets->findText("Extra");
+    QVERIFY(addOn > 0);
+
+    sets->setCurrentIndex(addOn);
+    settle();
+    QVERIFY(m_pane->getTemplateSuite()->findTemplateSet("Extra"));
+    QCOMPARE(m_pane->getSelectedTemplateSetLabels(), QStringList({"Side", "Back"}));
+    QCOMPARE(itemTexts(templates), QStringList({"Side", "Back"}));
 }
 
 // The base set file is looked for under the suite's extension, then under
