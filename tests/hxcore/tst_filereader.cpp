@@ -27,17 +27,6 @@ QByteArray nested(int depth, const QByteArray &name = "a")
     return QByteArray("<" + name + ">").repeated(depth) + QByteArray("</" + name + ">").repeated(depth);
 }
 
-QByteArray utf16(const QString &text, QSysInfo::Endian order, bool byteOrderMark)
-{
-    QByteArray bytes;
-    for (const QChar c : (byteOrderMark ? QString(QChar::ByteOrderMark) : QString()) + text) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xff);
-        bytes += order == QSysInfo::BigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
-    }
-    return bytes;
-}
-
 QByteArray encoded(const char *codec, const QString &text)
 {
     return QTextCodec::codecForName(codec)->fromUnicode(text);
@@ -204,7 +193,7 @@ void tst_FileReader::xmlLimits_data()
         << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]>") + nested(300) << QString(deep);
     QTest::newRow("shallow with a document type")
         << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << QString();
-    QTest::newRow("UTF-16, deep") << utf16(QString::fromLatin1(nested(300)), QSysInfo::LittleEndian, true)
+    QTest::newRow("UTF-16, deep") << KorrinTest::utf16(QString::fromLatin1(nested(300)), QSysInfo::LittleEndian, true)
                                   << QString(deep);
     QTest::newRow("no root") << QByteArray("<?xml version=\"1.0\"?>") << QStringLiteral("not well-formed XML");
     QTest::newRow("larger than the limit")
@@ -255,24 +244,24 @@ void tst_FileReader::xmlDeclaredEncodings_data()
     for (const QSysInfo::Endian order : {QSysInfo::LittleEndian, QSysInfo::BigEndian}) {
         const QString name = order == QSysInfo::LittleEndian ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
         QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark")))
-            << utf16(declared(QStringLiteral("UTF-16"), document(umlauts)), order, true) << QString() << umlauts;
+            << KorrinTest::utf16(declared(QStringLiteral("UTF-16"), document(umlauts)), order, true) << QString() << umlauts;
         QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark, deep")))
-            << utf16(declared(QStringLiteral("UTF-16"), deepText), order, true) << deep << QString();
+            << KorrinTest::utf16(declared(QStringLiteral("UTF-16"), deepText), order, true) << deep << QString();
         QTest::newRow(qPrintable(name + QStringLiteral(" declared, without a byte-order mark")))
-            << utf16(declared(name, document(umlauts)), order, false) << QString() << umlauts;
+            << KorrinTest::utf16(declared(name, document(umlauts)), order, false) << QString() << umlauts;
         QTest::newRow(qPrintable(name + QStringLiteral(" declared, without a byte-order mark, deep")))
-            << utf16(declared(name, deepText), order, false) << deep << QString();
+            << KorrinTest::utf16(declared(name, deepText), order, false) << deep << QString();
         QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark or declaration")))
-            << utf16(document(umlauts), order, false) << QString() << umlauts;
+            << KorrinTest::utf16(document(umlauts), order, false) << QString() << umlauts;
         QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark or declaration, deep")))
-            << utf16(deepText, order, false) << deep << QString();
+            << KorrinTest::utf16(deepText, order, false) << deep << QString();
     }
     // The declaration wins over the byte-order mark, as in the parser.
     QTest::newRow("byte-order mark and declaration disagree")
-        << utf16(declared(QStringLiteral("ISO-8859-1"), document(umlauts)), QSysInfo::LittleEndian, true)
+        << KorrinTest::utf16(declared(QStringLiteral("ISO-8859-1"), document(umlauts)), QSysInfo::LittleEndian, true)
         << notWellFormed << QString();
     QTest::newRow("byte-order mark and declaration disagree, deep")
-        << utf16(declared(QStringLiteral("ISO-8859-1"), QString::fromLatin1(nested(60000))), QSysInfo::LittleEndian, true)
+        << KorrinTest::utf16(declared(QStringLiteral("ISO-8859-1"), QString::fromLatin1(nested(60000))), QSysInfo::LittleEndian, true)
         << deep << QString();
     QTest::newRow("UTF-8 declared") << declaring("utf-8", document(umlauts).toUtf8()) << QString() << umlauts;
 
@@ -280,7 +269,7 @@ void tst_FileReader::xmlDeclaredEncodings_data()
     QTest::newRow("unknown encoding") << declaring("x-no-such-code", "<a>x</a>") << unknown << QString();
     QTest::newRow("unknown encoding, deep") << declaring("x-no-such-code", nested(60000)) << unknown << QString();
     QTest::newRow("unknown encoding in UTF-16")
-        << utf16(declared(QStringLiteral("x-no-such-code"), document(umlauts)), QSysInfo::BigEndian, true) << unknown
+        << KorrinTest::utf16(declared(QStringLiteral("x-no-such-code"), document(umlauts)), QSysInfo::BigEndian, true) << unknown
         << QString();
     QTest::newRow("unknown encoding, an odd name")
         << declaring("x-\nno" + QByteArray(60, 'o'), "<a>x</a>")

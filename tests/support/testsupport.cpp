@@ -69,4 +69,15 @@ QString fixturesDir()
     return QStringLiteral(KORRIN_TEST_FIXTURES_DIR);
 }
 
+QByteArray utf16(const QString &text, QSysInfo::Endian order, bool byteOrderMark)
+{
+    QByteArray bytes;
+    for (const QChar c : (byteOrderMark ? QString(QChar::ByteOrderMark) : QString()) + text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xff);
+        bytes += order == QSysInfo::BigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
+    }
+    return bytes;
+}
+
 } // namespace KorrinTest

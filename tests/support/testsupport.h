@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QSysInfo>
 #include <QtCore/QStringList>
 
 class QProcess;
@@ -34,5 +36,9 @@ HostRun runHost(const QStringList &arguments, const QString &runtimeDir);
 // Waits for a started host run and collects what it printed; one that does
 // not end by itself in time is killed.
 HostRun finishHostRun(QProcess &process, int timeoutMs = 60000);
+
+// The text as UTF-16 bytes in the given order, with or without a byte-order
+// mark, for files that declare (or hide) their encoding.
+QByteArray utf16(const QString &text, QSysInfo::Endian order, bool byteOrderMark);
 
 } // namespace KorrinTest

@@ -63,17 +63,6 @@ QString declaring(const QString &encoding, const QString &body)
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(encoding) + body;
 }
 
-QByteArray utf16(const QString &text, QSysInfo::Endian order, bool byteOrderMark)
-{
-    QByteArray bytes;
-    for (const QChar c : (byteOrderMark ? QString(QChar::ByteOrderMark) : QString()) + text) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xff);
-        bytes += order == QSysInfo::BigEndian ? QByteArray(1, high) + low : QByteArray(1, low) + high;
-    }
-    return bytes;
-}
-
 // A file nesting depth levels whose bytes, read as ASCII, end every level
 // they open at once: each start tag is followed by a JIS run that reads
 // "</>>" in ASCII and is two characters to the decoder.
@@ -376,14 +365,14 @@ void tst_HostileFiles::declaredEncodings_data()
     for (const QSysInfo::Endian order : {QSysInfo::LittleEndian, QSysInfo::BigEndian}) {
         const QString name = order == QSysInfo::LittleEndian ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
         QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark")))
-            << utf16(declaring(QStringLiteral("UTF-16"), everyReadersFile(umlauts)), order, true) << umlauts
+            << KorrinTest::utf16(declaring(QStringLiteral("UTF-16"), everyReadersFile(umlauts)), order, true) << umlauts
             << QString();
         QTest::newRow(qPrintable(name + QStringLiteral(" with a byte-order mark, 60000 levels")))
-            << utf16(declaring(QStringLiteral("UTF-16"), deepText(60000)), order, true) << QString() << deep;
+            << KorrinTest::utf16(declaring(QStringLiteral("UTF-16"), deepText(60000)), order, true) << QString() << deep;
         QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark")))
-            << utf16(declaring(name, everyReadersFile(umlauts)), order, false) << umlauts << QString();
+            << KorrinTest::utf16(declaring(name, everyReadersFile(umlauts)), order, false) << umlauts << QString();
         QTest::newRow(qPrintable(name + QStringLiteral(" without a byte-order mark, 60000 levels")))
-            << utf16(declaring(name, deepText(60000)), order, false) << QString() << deep;
+            << KorrinTest::utf16(declaring(name, deepText(60000)), order, false) << QString() << deep;
     }
     QTest::newRow("unknown encoding")
         << declaring(QStringLiteral("x-no-such-code"), everyReadersFile(QStringLiteral("w"))).toUtf8() << QString()
