@@ -152,8 +152,9 @@ private:
     // "Templates.qpf" in any case before "Templates.qpe".
     QString lookUpSetFile(const QString &folder);
     // An older version of the set Atlas in folder, its files in the form
-    // their names give.
-    void writeOldSet(const QString &folder, const QStringList &files);
+    // their names give; "name@other" makes name a link to other, a file of
+    // its own. Returns the names of the files and links made.
+    QStringList writeOldSet(const QString &folder, const QStringList &files);
 };
 
 void tst_TemplateSetWriter::initTestCase()
@@ -216,23 +217,33 @@ QString tst_TemplateSetWriter::lookUpSetFile(const QString &folder)
     return cleanAbsolutePath(found);
 }
 
-void tst_TemplateSetWriter::writeOldSet(const QString &folder, const QStringList &files)
+QStringList tst_TemplateSetWriter::writeOldSet(const QString &folder, const QStringList &files)
 {
+    QStringList made;
     const QByteArray oldSet =
         "<template_suite><version>2</version><template_sets><template_set><name>Atlas</name>"
         "<default_label>Old</default_label><templates><template><label>Old</label><file>Atlas/Body.qpf</file>"
         "</template></templates></template_set></template_sets></template_suite>";
-    for (const QString &file : files) {
+    for (const QString &entry : files) {
+        const QString file = entry.section('@', -1);
         const bool isSet = QFileInfo(file).baseName().compare("Templates", Qt::CaseInsensitive) == 0;
         const QByteArray text = isSet ? oldSet
                                       : "<template_file><version>3</version><node_points><node_data><x>1</x><y>1</y>"
                                         "<node_label>Old " + file.toUtf8() + "</node_label></node_data>"
                                         "</node_points></template_file>";
-        if (file.endsWith(".qpe"))
-            QVERIFY(TemplateTest::writeEnciphered(folder + "/" + file, text, m_key));
-        else
-            QVERIFY(TemplateTest::writeFile(folder + "/" + file, text));
+        const bool written = file.endsWith(".qpe") ? TemplateTest::writeEnciphered(folder + "/" + file, text, m_key)
+                                                   : TemplateTest::writeFile(folder + "/" + file, text);
+        made << file;
+        if (entry.contains('@')) {
+            const QString link = entry.section('@', 0, 0);
+            if (!QFile::link(folder + "/" + file, folder + "/" + link))
+                return QStringList();
+            made << link;
+        }
+        if (!written)
+            return QStringList();
     }
+    return made;
 }
 
 void tst_TemplateSetWriter::saveAndSaveAgain_data()
@@ -383,8 +394,14 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead_data()
     QTest::newRow("enciphered, template file in other case")
         << true << QStringList({"Templates.qpf", "Atlas/body.qpf", "Atlas/Hands.QPF"})
         << QStringList("Templates.qpf") << QString();
+    QTest::newRow("enciphered over a plain template that is a link")
+        << true << QStringList({"Templates.qpf", "Atlas/Body.qpf@Atlas/Shared.qpf"})
+        << QStringList({"Templates.qpf", "Atlas/Body.qpf"}) << QString();
     QTest::newRow("enciphered over plain, full disk at a template") << true << plain << QStringList()
                                                                      << "Atlas/Hands.qpe";
+    QTest::newRow("enciphered over a plain link, full disk at the set file")
+        << true << QStringList({"Templates.qpf", "Atlas/Body.qpf@Atlas/Shared.qpf"}) << QStringList()
+        << "Templates.qpe";
     QTest::newRow("enciphered over plain, full disk at the set file") << true << plain << QStringList()
                                                                        << "Templates.qpe";
     QTest::newRow("plain over enciphered")
@@ -422,7 +439,8 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead()
 
     const QString base = path("Figures/Hero");
     const QString target = base + "/Tools/Korrin";
-    writeOldSet(target, old);
+    const QStringList made = writeOldSet(target, old);
+    QCOMPARE(made.size(), old.size() + old.filter("@").size());
     const QMap<QString, QByteArray> before = tree(base);
 
     int code = SaveOk;
@@ -446,14 +464,15 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead()
         return;
     }
     QCOMPARE(code, int(SaveOk));
-    for (const QString &file : qAsConst(old)) {
-        const QString at = target + "/" + file;
+    const QMap<QString, QByteArray> after = tree(base);
+    for (const QString &file : made) {
+        const QString entry = "Tools/Korrin/" + file;
         if (removed.contains(file))
-            QVERIFY2(!QFileInfo::exists(at), qPrintable(file));
-        else if (!QFileInfo(at).baseName().startsWith("Templates"))
-            QVERIFY2(TemplateTest::readFile(at) == before.value("Tools/Korrin/" + file), qPrintable(file));
+            QVERIFY2(!after.contains(entry), qPrintable(file));
+        else
+            QVERIFY2(after.value(entry) == before.value(entry), qPrintable(file));
     }
-    const QStringList kept = tree(base).keys().filter("korrin-kept");
+    const QStringList kept = after.keys().filter("korrin-kept");
     QVERIFY2(kept.isEmpty(), qPrintable(kept.join(' ')));
 
     const QString extension = encrypt ? ".qpe" : ".qpf";
@@ -516,7 +535,7 @@ void tst_TemplateSetWriter::replacedPlainFilesAreAskedAbout()
     writeSource();
     const RefPtr<TemplateSuiteData> source = suiteWith(sourceFolder() + "/Templates.qpf");
     const QString target = path("Figures/Hero/Tools/Korrin");
-    writeOldSet(target, old);
+    QVERIFY(!writeOldSet(target, old).isEmpty());
     const QMap<QString, QByteArray> before = TemplateTest::snapshot(target);
 
     m_app->setShowPrompts(true);
