@@ -512,6 +512,9 @@ void tst_TemplateSetWriter::replacedPlainFilesAreAskedAbout_data()
                                        << int(SaveDeclined) << plain;
     QTest::newRow("template declined") << plain << "Atlas/Body.qpf" << plain << int(SaveOk)
                                        << QStringList({"Atlas/Body.qpf", "Atlas/Body.qpe"});
+    QTest::newRow("set file in both forms, plain one declined")
+        << plain + QStringList("Templates.qpe") << "Templates.qpf" << QStringList({"Templates.qpe", "Templates.qpf"})
+        << int(SaveDeclined) << plain + QStringList("Templates.qpe");
     QTest::newRow("both forms, all agreed")
         << both << QString() << QStringList({"Templates.qpf", "Atlas/Body.qpe", "Atlas/Body.qpf", "Atlas/Hands.qpf"})
         << int(SaveOk) << QStringList();
