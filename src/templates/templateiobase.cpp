@@ -78,7 +78,8 @@ bool removeTwins(const QStringList &twins, TemplateSaveJournal *journal)
         }
         QFile file(twin);
         if (!file.remove()) {
-            KORRIN_WARNING(QStringLiteral("cannot remove %1, which the save replaces: %2").arg(twin, file.errorString()));
+            KORRIN_WARNING(
+                QStringLiteral("cannot remove %1, which the save replaces: %2").arg(twin, file.errorString()));
             return false;
         }
     }
