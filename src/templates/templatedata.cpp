@@ -170,8 +170,9 @@ QStringList TemplateData::saveTargets(const QString &folder, bool isAddOn, const
     QStringList targets;
     if (!bgFile.isEmpty())
         targets << placeSavedFile(bgFile, target, HxFileIO::getFilePath(out), isAddOn, geometry);
-    targets << HxFileIO::changeFileExtension(
+    const QString written = HxFileIO::changeFileExtension(
         out, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
+    targets << written << plainTwins(written, Qt::CaseSensitive);
     return targets;
 }
 
@@ -203,8 +204,21 @@ int TemplateData::save(const QString &folder, bool isAddOn, const QString &geome
     writeDocument(outFolder, 3, storedBg);
     const QString written = HxFileIO::changeFileExtension(
         out, tkey(encrypt ? TemplateKeys::EncipheredExtension : TemplateKeys::PlainExtension));
-    const int code = prepareWriteInside(written, root, journal) ? saveDocument(out, encrypt, root, journal)
-                                                                 : int(SaveOpenFailed);
+    if (!prepareWriteInside(written, root, journal))
+        return SaveOpenFailed;
+    // The set file names the plain file, and a plain file under that name
+    // is read in place of the enciphered one (exactly that name, as the
+    // reader of set files looks for it): it is replaced too, after its own
+    // question. Declining either keeps both as they were, as writing only
+    // the enciphered file would save what is never read.
+    const QStringList twins = encrypt ? plainTwins(written, Qt::CaseSensitive) : QStringList();
+    if (!checkTwins(twins, root, journal))
+        return SaveOpenFailed;
+    if (!confirmReplace(written, twins))
+        return SaveDeclined;
+    int code = storeDocument(written, encrypt, root, journal);
+    if (code == SaveOk && !removeTwins(twins, journal))
+        code = SaveOpenFailed;
     if (code == SaveOk)
         document.clear();
     return code;

@@ -59,11 +59,15 @@ public:
     // write stays inside within (folder when empty), links resolved. A
     // result other than SaveOk or SaveDeclined means something it was asked
     // to write was not written; when the picture copy failed, the template
-    // file is not written either. A journal keeps what the writes replace.
+    // file is not written either. Enciphered, it also replaces the plain
+    // file of the same name, which readers would take instead (asked about
+    // after the file written; a "no" to either leaves both). A journal
+    // keeps what the writes replace.
     int save(const QString &folder, bool isAddOn, const QString &geometry, const QString &file, bool encrypt,
              const QString &within = QString(), TemplateSaveJournal *journal = nullptr);
-    // The files save() would write, picture copy first; reads the template
-    // file first when save() would.
+    // The files save() would write, picture copy first, and the plain file
+    // an enciphered save replaces; reads the template file first when save()
+    // would.
     QStringList saveTargets(const QString &folder, bool isAddOn, const QString &geometry, const QString &file,
                             bool encrypt);
 

@@ -14,6 +14,7 @@
 #include <hxfilereader.h>
 #include <hxxmlreader.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QMessageBox>
 
@@ -40,6 +41,49 @@ bool confirmOverwrite(const QString &path)
     const int answer = QMessageBox::warning(hxApp->getDialogParent(), HxApp::tr("File Already Exists"), text,
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
+}
+
+bool checkTwins(const QStringList &twins, const QString &folder, TemplateSaveJournal *journal)
+{
+    for (const QString &twin : twins) {
+        QString error;
+        if (!HxFileWriter::checkTarget(twin, folder, &error)) {
+            KORRIN_WARNING(error);
+            if (journal)
+                journal->setFailure(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool confirmReplace(const QString &path, const QStringList &twins)
+{
+    if (!confirmOverwrite(path))
+        return false;
+    for (const QString &twin : twins) {
+        if (!confirmOverwrite(twin))
+            return false;
+    }
+    return true;
+}
+
+bool removeTwins(const QStringList &twins, TemplateSaveJournal *journal)
+{
+    for (const QString &twin : twins) {
+        if (journal) {
+            if (!journal->remove(twin))
+                return false;
+            continue;
+        }
+        QFile file(twin);
+        if (!file.remove()) {
+            KORRIN_WARNING(
+                QStringLiteral("cannot remove %1, which the save replaces: %2").arg(twin, file.errorString()));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool prepareWriteInside(const QString &target, const QString &folder, TemplateSaveJournal *journal)

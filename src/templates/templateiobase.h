@@ -24,6 +24,21 @@ enum SaveResult {
 // replaced, when the host allows prompts. False for an empty path.
 bool confirmOverwrite(const QString &path);
 
+// The plain twins of an enciphered file that a set save writes (plainTwins):
+// readers take them in its place, so the save replaces them as it replaces
+// the file itself, and only after the same checks and questions.
+//
+// Whether each twin may be replaced by a save into folder, under the rules
+// of every file a save replaces; a refusal goes to the warning log and, when
+// given, to the journal as its failure.
+bool checkTwins(const QStringList &twins, const QString &folder, TemplateSaveJournal *journal = nullptr);
+// confirmOverwrite for path when a file is there, then for each twin; false
+// at the first that may not be replaced.
+bool confirmReplace(const QString &path, const QStringList &twins);
+// Removes the twins once the file that replaces them is written; a journal
+// keeps each until the save is done. False at the first that stays.
+bool removeTwins(const QStringList &twins, TemplateSaveJournal *journal = nullptr);
+
 // Makes the folder of target and checks that target cannot land outside
 // folder, not even through a link; false when it could or the folder cannot
 // be made. A refusal goes to the warning log and, when given, to the journal

@@ -23,6 +23,28 @@ QString toPlainFileExtension(const QString &path)
     return path;
 }
 
+QStringList plainTwins(const QString &written, Qt::CaseSensitivity cs)
+{
+    if (HxFileIO::getFileExtension(written).compare(tkey(TemplateKeys::EncipheredExtension), Qt::CaseInsensitive) != 0)
+        return QStringList();
+    const QString plain = cleanAbsolutePath(toPlainFileExtension(written));
+    const QDir folder(HxFileIO::getFilePath(plain));
+    const QString name = QFileInfo(plain).fileName();
+    QStringList twins;
+    if (QFileInfo::exists(plain))
+        twins << plain;
+    if (cs == Qt::CaseInsensitive) {
+        const QStringList entries =
+            folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &entry : entries) {
+            const QString path = folder.filePath(entry);
+            if (entry != name && entry.compare(name, Qt::CaseInsensitive) == 0 && QFileInfo::exists(path))
+                twins << path;
+        }
+    }
+    return twins;
+}
+
 QString getKorrinRelativePath(const QString &path, bool useBase, const QString &base)
 {
     const QString &marker = tkey(TemplateKeys::KorrinFolder);

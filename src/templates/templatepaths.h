@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // The plug-in data folder: the host's plug-ins folder followed by "/Korrin/".
 QString getKorrinDataPath();
 
 // The path with a "qpe" extension (any case) changed to "qpf".
 QString toPlainFileExtension(const QString &path);
+
+// The plain files readers would take in place of written, an enciphered data
+// file: in its folder, its name with the extension "qpf", spelled exactly so
+// (cs Qt::CaseSensitive) or in any case (Qt::CaseInsensitive), that is there
+// (a link only when it leads to something). Empty when written's extension
+// is not "qpe".
+QStringList plainTwins(const QString &written, Qt::CaseSensitivity cs);
 
 // The text a data file stores for path: what follows the last "/Korrin/"
 // (any case) and, with useBase and a base, what follows the last occurrence

@@ -56,7 +56,8 @@ QString unusedKeepName(const QString &file)
 
 struct Entry
 {
-    // The file the save writes; links resolved when it existed.
+    // The file the save writes, links resolved when it existed; or the name
+    // it removes.
     QString path;
     // Where the old file is kept; empty when the save makes path.
     QString kept;
@@ -133,6 +134,25 @@ bool TemplateSaveJournal::keep(const QString &target)
     return true;
 }
 
+bool TemplateSaveJournal::remove(const QString &target)
+{
+    // Moved rather than linked and deleted: a rename needs no room, keeps a
+    // link a link, and leaves no moment in which the file is only gone.
+    const QString path = cleanAbsolute(target);
+    const QString kept = unusedKeepName(path);
+    std::error_code ec;
+    std::filesystem::rename(nativePath(path), nativePath(kept), ec);
+    if (ec) {
+        const QString reason = QStringLiteral("cannot remove %1, which the save replaces: %2")
+                                   .arg(path, QString::fromLocal8Bit(ec.message().c_str()));
+        KORRIN_WARNING(reason);
+        setFailure(reason);
+        return false;
+    }
+    d->entries.append({path, kept});
+    return true;
+}
+
 void TemplateSaveJournal::setFailure(const QString &reason)
 {
     if (d->failure.isEmpty())
@@ -168,7 +188,8 @@ bool TemplateSaveJournal::rollback(QString *error)
         }
         std::error_code ec;
         // A write that failed left the old file in place: the kept name is
-        // then a second name of that very file.
+        // then a second name of that very file. (A removed file's own name
+        // is free, so this never holds for it.)
         if (std::filesystem::equivalent(nativePath(e.kept), nativePath(e.path), ec)) {
             QFile::remove(e.kept);
             continue;

@@ -8,11 +8,13 @@
 //
 // Every file the save replaces is kept under a second name beside it (a hard
 // link, so keeping it needs no room on a full disk; a copy where the file
-// system has no links) until the save is done; the files and folders the save
-// makes are noted. commit() drops what was kept; rollback() puts every kept
-// file back, removes the files the save made, and then the folders it made
-// as long as they are empty. Nothing that was there before the save, file or
-// folder, is ever removed.
+// system has no links) until the save is done; a file the save does away with
+// (a plain file that readers would take instead of the enciphered one it
+// wrote) is moved to such a name; the files and folders the save makes are
+// noted. commit() drops what was kept; rollback() puts every kept file back,
+// removes the files the save made, and then the folders it made as long as
+// they are empty. Nothing that was there before the save, file or folder, is
+// lost unless the save completes.
 class TemplateSaveJournal
 {
 public:
@@ -28,6 +30,11 @@ public:
     // False, with the reason as the failure, when the old file cannot be kept;
     // target must then not be written.
     bool keep(const QString &target);
+    // Takes target, the name itself even when it is a link, out of the
+    // folder: it moves to its hidden second name, from which rollback()
+    // puts it back and which commit() removes. False, with the reason as the
+    // failure, when it cannot be moved; it is then where it was.
+    bool remove(const QString &target);
 
     // The first reason given; a later one does not replace it.
     void setFailure(const QString &reason);

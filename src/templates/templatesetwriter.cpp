@@ -44,8 +44,14 @@ int TemplateSuiteData::saveSet(const QString &path, bool isAddOn, const QString 
     QString reason;
     if (!HxFileWriter::checkTarget(setFile, root, &reason))
         return refuse(reason);
-    const QStringList targets = saveTargets(folder, isAddOn, geometry, currentSetName, encrypt);
-    for (const QString &target : targets) {
+    // The pane finds a set file through the content manager, which takes a
+    // plain one under any case of its name before the enciphered one: an
+    // enciphered save replaces every such file, or what it saved would not
+    // be what is read.
+    const QStringList twins = encrypt ? plainTwins(setFile, Qt::CaseInsensitive) : QStringList();
+    QStringList targets = twins;
+    targets += saveTargets(folder, isAddOn, geometry, currentSetName, encrypt);
+    for (const QString &target : qAsConst(targets)) {
         if (!HxFileWriter::checkTarget(target, root, &reason))
             return refuse(reason);
     }
@@ -53,7 +59,7 @@ int TemplateSuiteData::saveSet(const QString &path, bool isAddOn, const QString 
     // it is asked about first; it is written last, once every file it names
     // is in place, and until then the journal keeps whatever the save
     // replaces: a save that fails part-way leaves the old set whole.
-    if (!confirmOverwrite(setFile))
+    if (!confirmReplace(setFile, twins))
         return SaveDeclined;
     TemplateSaveJournal journal;
     journal.noteFolders(setFile);
@@ -63,7 +69,7 @@ int TemplateSuiteData::saveSet(const QString &path, bool isAddOn, const QString 
     const QStringList geometryList = geometry.isEmpty() ? QStringList() : QStringList(geometry);
     writeSuiteDocument(name, folder, isAddOn, geometry, currentSetName, geometryList, defaultLabel);
     if (!saveSetTemplates(folder, isAddOn, geometry, currentSetName, encrypt, root, &journal)
-        || storeDocument(setFile, encrypt, root, &journal) != SaveOk) {
+        || storeDocument(setFile, encrypt, root, &journal) != SaveOk || !removeTwins(twins, &journal)) {
         QString rollbackError;
         const bool restored = journal.rollback(&rollbackError);
         if (error) {

@@ -94,8 +94,12 @@ public:
     // replace something that is not a regular file, nothing is written. The
     // set file is written last; a save that fails on the way puts back every
     // file it replaced and removes the files and the (empty) folders it made,
-    // so the folder keeps its old set. error, when given, receives the reason
-    // of a failure, naming the file.
+    // so the folder keeps its old set. An enciphered save also replaces the
+    // plain files readers would take in place of the files it writes: the
+    // set file's under any case of its name, each template file's under
+    // exactly the name the set file stores; each is asked about after the
+    // file it gives way to, and a "no" counts as a "no" for that file.
+    // error, when given, receives the reason of a failure, naming the file.
     int saveSet(const QString &path, bool isAddOn, const QString &geometry, const QString &name,
                 const QString &currentSetName, const QString &defaultLabel, bool encrypt,
                 const QString &within = QString(), QString *error = nullptr);
@@ -105,7 +109,8 @@ public:
     bool saveSetTemplates(const QString &folder, bool isAddOn, const QString &geometry,
                           const QString &currentSetName, bool encrypt, const QString &within = QString(),
                           TemplateSaveJournal *journal = nullptr);
-    // The copies and template files a set save into folder would write.
+    // The copies and template files a set save into folder would write, and
+    // the plain template files an enciphered one would replace.
     QStringList saveTargets(const QString &folder, bool isAddOn, const QString &geometry,
                             const QString &currentSetName, bool encrypt);
 

@@ -260,12 +260,14 @@ void tst_TemplateEditingE2E::editSaveAndReopen()
     CHECK_RESPONDER();
     QCOMPARE(templateList()->findText(QStringLiteral("Face")), -1);
 
-    // Saved as the figure's base set, plain and then enciphered.
+    // Saved as the figure's base set, enciphered and then plain: a plain
+    // save leaves the enciphered files beside its own, which it shadows (an
+    // enciphered save would replace the plain ones).
     QVERIFY(run(*session, QStringLiteral("var pane = Host.pane('HxKorrinPane');\n"
-                                         "if (!pane.saveTemplateSet('Mannequin', '%1', false, false))\n"
-                                         "    throw new Error('the plain save failed');\n"
                                          "if (!pane.saveTemplateSet('Mannequin', '%1', true, false))\n"
-                                         "    throw new Error('the enciphered save failed');\n")
+                                         "    throw new Error('the enciphered save failed');\n"
+                                         "if (!pane.saveTemplateSet('Mannequin', '%1', false, false))\n"
+                                         "    throw new Error('the plain save failed');\n")
                                   .arg(m_content)));
     const QByteArray plainSet = readAll(m_setFolder + QStringLiteral("/Templates.qpf"));
     QVERIFY(plainSet.contains("<label>Profile</label>"));

@@ -24,6 +24,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
+#include <functional>
+
 namespace TemplateTest {
 
 // A fresh data-file key; no test relies on any particular one.
@@ -152,7 +154,14 @@ private:
 class QuestionAnswerer : public QObject
 {
 public:
-    explicit QuestionAnswerer(QMessageBox::StandardButton button) : m_button(button)
+    using Chooser = std::function<QMessageBox::StandardButton(const QString &text)>;
+
+    explicit QuestionAnswerer(QMessageBox::StandardButton button)
+        : QuestionAnswerer([button](const QString &) { return button; })
+    {
+    }
+    // Presses the button choose gives for the box's text.
+    explicit QuestionAnswerer(const Chooser &choose) : m_choose(choose)
     {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
@@ -169,14 +178,15 @@ private:
             return;
         titles.append(box->windowTitle());
         texts.append(box->text());
-        if (m_button == QMessageBox::NoButton)
+        const QMessageBox::StandardButton button = m_choose(box->text());
+        if (button == QMessageBox::NoButton)
             box->reject();
-        else if (QAbstractButton *b = box->button(m_button))
+        else if (QAbstractButton *b = box->button(button))
             b->click();
         else
             box->reject();
     }
-    QMessageBox::StandardButton m_button;
+    Chooser m_choose;
     QTimer m_timer;
 };
 

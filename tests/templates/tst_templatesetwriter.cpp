@@ -7,6 +7,8 @@
 #include "testsupport.h"
 
 #include <hxapp.h>
+#include <hxcontentmgr.h>
+#include <hxfileio.h>
 
 #include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>
@@ -112,6 +114,10 @@ private slots:
     void saveAndSaveAgain();
     void encipheredSetInPlace();
     void plainSaveOfEncipheredSet();
+    void savedSetIsWhatIsRead_data();
+    void savedSetIsWhatIsRead();
+    void replacedPlainFilesAreAskedAbout_data();
+    void replacedPlainFilesAreAskedAbout();
     void addOnStoredPaths();
     void noPath();
     void declinedSetFile();
@@ -142,6 +148,13 @@ private:
     // pictures and stiffness file; template files enciphered when asked.
     void writeSource(bool encipheredTemplates = false);
     RefPtr<TemplateSuiteData> suiteWith(const QString &setFilePath);
+    // The set file the pane takes from folder: through the content manager,
+    // "Templates.qpf" in any case before "Templates.qpe".
+    QString lookUpSetFile(const QString &folder);
+    // An older version of the set Atlas in folder, its files in the form
+    // their names give; "name@other" makes name a link to other, a file of
+    // its own. Returns the names of the files and links made.
+    QStringList writeOldSet(const QString &folder, const QStringList &files);
 };
 
 void tst_TemplateSetWriter::initTestCase()
@@ -188,6 +201,49 @@ RefPtr<TemplateSuiteData> tst_TemplateSetWriter::suiteWith(const QString &setFil
     if (!suite->mergeSetFile(setFilePath))
         return RefPtr<TemplateSuiteData>();
     return suite;
+}
+
+QString tst_TemplateSetWriter::lookUpSetFile(const QString &folder)
+{
+    HxContentMgr *content = m_app->getContentMgr();
+    const QString root = m_dir->path();
+    content->addContentFolder(root, HxContentMgr::MappedDirs);
+    const QString rel = folder.mid(cleanAbsolutePath(root).size()) + "/Templates.qpf";
+    const int mask = HxContentMgr::MappedDirs | HxContentMgr::BuiltInDirs;
+    QString found = content->getAbsolutePath(mask, rel, root);
+    if (found.isEmpty())
+        found = content->getAbsolutePath(mask, HxFileIO::changeFileExtension(rel, "qpe"), root);
+    content->removeContentFolder(root);
+    return cleanAbsolutePath(found);
+}
+
+QStringList tst_TemplateSetWriter::writeOldSet(const QString &folder, const QStringList &files)
+{
+    QStringList made;
+    const QByteArray oldSet =
+        "<template_suite><version>2</version><template_sets><template_set><name>Atlas</name>"
+        "<default_label>Old</default_label><templates><template><label>Old</label><file>Atlas/Body.qpf</file>"
+        "</template></templates></template_set></template_sets></template_suite>";
+    for (const QString &entry : files) {
+        const QString file = entry.section('@', -1);
+        const bool isSet = QFileInfo(file).baseName().compare("Templates", Qt::CaseInsensitive) == 0;
+        const QByteArray text = isSet ? oldSet
+                                      : "<template_file><version>3</version><node_points><node_data><x>1</x><y>1</y>"
+                                        "<node_label>Old " + file.toUtf8() + "</node_label></node_data>"
+                                        "</node_points></template_file>";
+        const bool written = file.endsWith(".qpe") ? TemplateTest::writeEnciphered(folder + "/" + file, text, m_key)
+                                                   : TemplateTest::writeFile(folder + "/" + file, text);
+        made << file;
+        if (entry.contains('@')) {
+            const QString link = entry.section('@', 0, 0);
+            if (!QFile::link(folder + "/" + file, folder + "/" + link))
+                return QStringList();
+            made << link;
+        }
+        if (!written)
+            return QStringList();
+    }
+    return made;
 }
 
 void tst_TemplateSetWriter::saveAndSaveAgain_data()
@@ -313,6 +369,205 @@ void tst_TemplateSetWriter::plainSaveOfEncipheredSet()
     QVERIFY(QFileInfo::exists(sourceFolder() + "/Atlas/Body.qpf"));
     const RefPtr<TemplateSuiteData> back = suiteWith(setPath);
     QCOMPARE(back->findTemplateSet("Atlas")->templates.first()->file, sourceFolder() + "/Atlas/Body.qpf");
+}
+
+// Readers take a data file's plain name before its enciphered one. An
+// enciphered save into a folder holding a plain version of the set replaces
+// the plain files that would be read instead of what it wrote, the set
+// file's in any case of its name, as the content manager finds it, and a
+// template file's under exactly the name the set file stores, as the set
+// reader looks for it; a plain save shadows nothing and leaves enciphered
+// files alone. Either way the set read back is the one saved. A save that
+// fails part-way puts every plain file back as it was.
+void tst_TemplateSetWriter::savedSetIsWhatIsRead_data()
+{
+    QTest::addColumn<bool>("encrypt");
+    QTest::addColumn<QStringList>("old");     // files of an older set in the target folder
+    QTest::addColumn<QStringList>("removed"); // those the save replaces
+    QTest::addColumn<QString>("failing");     // the file that finds the disk full, if any
+
+    const QStringList plain = {"Templates.qpf", "Atlas/Body.qpf", "Atlas/Hands.qpf"};
+    QTest::newRow("enciphered over plain") << true << plain << plain << QString();
+    QTest::newRow("enciphered over plain, set file in other case")
+        << true << QStringList({"TEMPLATES.qpf", "templates.QPF", "Atlas/Body.qpf"})
+        << QStringList({"TEMPLATES.qpf", "templates.QPF", "Atlas/Body.qpf"}) << QString();
+    QTest::newRow("enciphered, template file in other case")
+        << true << QStringList({"Templates.qpf", "Atlas/body.qpf", "Atlas/Hands.QPF"})
+        << QStringList("Templates.qpf") << QString();
+    QTest::newRow("enciphered over a plain template that is a link")
+        << true << QStringList({"Templates.qpf", "Atlas/Body.qpf@Atlas/Shared.qpf"})
+        << QStringList({"Templates.qpf", "Atlas/Body.qpf"}) << QString();
+    QTest::newRow("enciphered over plain, full disk at a template") << true << plain << QStringList()
+                                                                     << "Atlas/Hands.qpe";
+    QTest::newRow("enciphered over a plain link, full disk at the set file")
+        << true << QStringList({"Templates.qpf", "Atlas/Body.qpf@Atlas/Shared.qpf"}) << QStringList()
+        << "Templates.qpe";
+    QTest::newRow("enciphered over plain, full disk at the set file") << true << plain << QStringList()
+                                                                       << "Templates.qpe";
+    QTest::newRow("plain over enciphered")
+        << false << QStringList({"Templates.qpe", "Atlas/Body.qpe", "Atlas/Hands.qpe"}) << QStringList() << QString();
+}
+
+void tst_TemplateSetWriter::savedSetIsWhatIsRead()
+{
+    QFETCH(bool, encrypt);
+    QFETCH(QStringList, old);
+    QFETCH(QStringList, removed);
+    QFETCH(QString, failing);
+
+    writeSource();
+    const qint64 limit = 64 * 1024;
+    QString setName = QStringLiteral("Hero");
+    if (failing == "Atlas/Hands.qpe") {
+        QStringList many;
+        for (int i = 0; i < 8000; ++i)
+            many << QStringLiteral("<name>Geometry%1</name>").arg(i);
+        const QString text = QString(handsTemplate)
+                                 .replace("<geometries><name>Atlas_1</name></geometries>",
+                                          "<geometries>" + many.join(QString()) + "</geometries>");
+        QVERIFY(TemplateTest::writeFile(sourceFolder() + "/Atlas/Hands.qpf", text.toUtf8()));
+    } else if (failing == "Templates.qpe") {
+        setName = QString(int(limit), QLatin1Char('N'));
+    }
+    const RefPtr<TemplateSuiteData> source = suiteWith(sourceFolder() + "/Templates.qpf");
+    QVERIFY(source);
+    QStringList sourcePoints;
+    for (const RefPtr<TemplateData> &t : source->findTemplateSet("Atlas")->templates) {
+        QVERIFY(t->load(false));
+        sourcePoints.append(TemplateTest::describe(*t).section('\n', 1));
+    }
+
+    const QString base = path("Figures/Hero");
+    const QString target = base + "/Tools/Korrin";
+    const QStringList made = writeOldSet(target, old);
+    QCOMPARE(made.size(), old.size() + old.filter("@").size());
+    const QMap<QString, QByteArray> before = tree(base);
+
+    int code = SaveOk;
+    QString error;
+    {
+        std::unique_ptr<KorrinTest::FileSizeLimit> full;
+        if (!failing.isEmpty()) {
+            full = std::make_unique<KorrinTest::FileSizeLimit>(limit);
+            QVERIFY(full->isActive());
+        }
+        TemplateTest::WarningLog log;
+        code = source->saveSet(target + "/Templates.qpf", false, "Hero", setName, "Atlas", "Body", encrypt, base,
+                               &error);
+    }
+    if (!failing.isEmpty()) {
+        QCOMPARE(code, int(SaveOpenFailed));
+        QVERIFY2(error.contains(target + "/" + failing + ":"), qPrintable(error));
+        const QMap<QString, QByteArray> after = tree(base);
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(after == before);
+        return;
+    }
+    QCOMPARE(code, int(SaveOk));
+    const QMap<QString, QByteArray> after = tree(base);
+    for (const QString &file : made) {
+        const QString entry = "Tools/Korrin/" + file;
+        if (removed.contains(file))
+            QVERIFY2(!after.contains(entry), qPrintable(file));
+        else
+            QVERIFY2(after.value(entry) == before.value(entry), qPrintable(file));
+    }
+    const QStringList kept = after.keys().filter("korrin-kept");
+    QVERIFY2(kept.isEmpty(), qPrintable(kept.join(' ')));
+
+    const QString extension = encrypt ? ".qpe" : ".qpf";
+    const QString found = lookUpSetFile(target);
+    QCOMPARE(found, target + "/Templates" + extension);
+    const RefPtr<TemplateSuiteData> back = suiteWith(found);
+    QVERIFY(back);
+    const TemplateSetData *set = back->findTemplateSet("Hero");
+    QVERIFY(set);
+    QCOMPARE(set->defaultLabel, QStringLiteral("Body"));
+    QCOMPARE(templateFiles(set),
+             QStringList({target + "/Atlas/Body" + extension, target + "/Atlas/Hands" + extension}));
+    for (int i = 0; i < set->templates.size(); ++i) {
+        TemplateData *t = set->templates.at(i).get();
+        QVERIFY(t->load(false));
+        QCOMPARE(TemplateTest::describe(*t).section('\n', 1), sourcePoints.at(i));
+    }
+}
+
+// A plain file that an enciphered save replaces is asked about, right after
+// the file written when that exists too, as any file being overwritten. A
+// "no" for either is a "no" for that file: the set file's ends the save
+// before anything is written, a template's keeps both forms of that
+// template as they were, which the set file then still finds.
+void tst_TemplateSetWriter::replacedPlainFilesAreAskedAbout_data()
+{
+    QTest::addColumn<QStringList>("old");       // files of an older set in the target folder
+    QTest::addColumn<QString>("declined");      // the one question answered no
+    QTest::addColumn<QStringList>("asked");     // the files asked about, in order
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("unchanged"); // files that stay as they were, or absent
+
+    const QStringList plain = {"Templates.qpf", "Atlas/Body.qpf", "Atlas/Hands.qpf"};
+    const QStringList both = plain + QStringList("Atlas/Body.qpe");
+    QTest::newRow("all agreed") << plain << QString() << plain << int(SaveOk) << QStringList();
+    QTest::newRow("set file declined") << plain << "Templates.qpf" << QStringList("Templates.qpf")
+                                       << int(SaveDeclined) << plain;
+    QTest::newRow("template declined") << plain << "Atlas/Body.qpf" << plain << int(SaveOk)
+                                       << QStringList({"Atlas/Body.qpf", "Atlas/Body.qpe"});
+    QTest::newRow("set file in both forms, plain one declined")
+        << plain + QStringList("Templates.qpe") << "Templates.qpf" << QStringList({"Templates.qpe", "Templates.qpf"})
+        << int(SaveDeclined) << plain + QStringList("Templates.qpe");
+    QTest::newRow("both forms, all agreed")
+        << both << QString() << QStringList({"Templates.qpf", "Atlas/Body.qpe", "Atlas/Body.qpf", "Atlas/Hands.qpf"})
+        << int(SaveOk) << QStringList();
+    QTest::newRow("both forms, enciphered one declined")
+        << both << "Atlas/Body.qpe" << QStringList({"Templates.qpf", "Atlas/Body.qpe", "Atlas/Hands.qpf"})
+        << int(SaveOk) << QStringList({"Atlas/Body.qpe", "Atlas/Body.qpf"});
+    QTest::newRow("both forms, plain one declined")
+        << both << "Atlas/Body.qpf"
+        << QStringList({"Templates.qpf", "Atlas/Body.qpe", "Atlas/Body.qpf", "Atlas/Hands.qpf"}) << int(SaveOk)
+        << QStringList({"Atlas/Body.qpe", "Atlas/Body.qpf"});
+}
+
+void tst_TemplateSetWriter::replacedPlainFilesAreAskedAbout()
+{
+    QFETCH(QStringList, old);
+    QFETCH(QString, declined);
+    QFETCH(QStringList, asked);
+    QFETCH(int, code);
+    QFETCH(QStringList, unchanged);
+
+    writeSource();
+    const RefPtr<TemplateSuiteData> source = suiteWith(sourceFolder() + "/Templates.qpf");
+    const QString target = path("Figures/Hero/Tools/Korrin");
+    QVERIFY(!writeOldSet(target, old).isEmpty());
+    const QMap<QString, QByteArray> before = TemplateTest::snapshot(target);
+
+    m_app->setShowPrompts(true);
+    TemplateTest::QuestionAnswerer answerer([&](const QString &text) {
+        return !declined.isEmpty() && text.endsWith(target + "/" + declined) ? QMessageBox::No : QMessageBox::Yes;
+    });
+    QCOMPARE(source->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", true), code);
+    QStringList questions;
+    for (const QString &text : qAsConst(answerer.texts))
+        questions.append(text.section('\n', 2).mid(target.size() + 1));
+    QCOMPARE(questions, asked);
+    QCOMPARE(answerer.titles.size(), asked.size());
+    QCOMPARE(answerer.titles.filter("File Already Exists").size(), asked.size());
+
+    const QMap<QString, QByteArray> after = TemplateTest::snapshot(target);
+    for (const QString &file : qAsConst(unchanged)) {
+        QVERIFY2(after.contains(file) == before.contains(file), qPrintable(file));
+        QVERIFY2(after.value(file) == before.value(file), qPrintable(file));
+    }
+    for (const QString &file : qAsConst(old)) {
+        if (unchanged.contains(file))
+            continue;
+        if (file.endsWith(".qpf"))
+            QVERIFY2(!after.contains(file), qPrintable(file));
+        else
+            QVERIFY2(after.contains(file) && after.value(file) != before.value(file), qPrintable(file));
+    }
+    if (code == SaveDeclined)
+        QCOMPARE(after, before);
 }
 
 // An add-on saved for Atlas from a template of another set's folder stores
