@@ -575,7 +575,7 @@ QString HxKorrinPane::getSelectedTemplateSetName() const
 }
 
 // The figure's set, through the geometry, so that an add-on set merged from
-// the set list lists its templates before one of them is shown; the default
+// the set list lists its templates before one of them is shown; the selected
 // set while it stands in for the figure's.
 QStringList HxKorrinPane::getSelectedTemplateSetLabels() const
 {
@@ -594,7 +594,8 @@ bool HxKorrinPane::passesOverFigureSet() const
 bool HxKorrinPane::showsDefaultSetForFigure() const
 {
     const TemplateSuiteData *suite = d->templateSuite.get();
-    return passesOverFigureSet() && suite->findTemplateSet(d->selectedSetName) == suite->findTemplateSet(d->defaultSetName);
+    return passesOverFigureSet()
+           && suite->findTemplateSet(d->selectedSetName) == suite->findTemplateSet(d->defaultSetName);
 }
 
 QString HxKorrinPane::selectedTemplateFile() const
