@@ -521,7 +521,7 @@ void HxKorrinEditorWidget::handleTemplateSetSelectorCurrentIndexChanged(int inde
     // The refilled list signals no change when its current index stays
     // where it was (the set's first template at index 0, as before), so the
     // template it has current is asked for outright: the picture shows the
-    // chosen set's template whatever the index did.
+    // template the list has current whatever the index did.
     updateTemplateSelector(getEditMode(), false);
     QComboBox *templates = d->templateCombo;
     const QString current = templates->currentIndex() >= 0 ? templates->currentText() : QString();
