@@ -124,8 +124,9 @@ struct HxKorrinPane::Private
     QString defaultSetName;
     QString defaultTemplateFile;
     QString defaultTemplateLabel;
-    // The figure's own set that the default template was shown in place of;
-    // null while the set on show is the one the figure's look-ups give.
+    // The figure's own set that the selected set is shown in place of (the
+    // default set, or the set a look-up found the template in); null while
+    // the set on show is the one the figure's look-ups give.
     // Held so that a set a later merge replaces cannot pass for it; only
     // compared.
     RefPtr<TemplateSetData> passedOverSet;
@@ -321,21 +322,23 @@ void HxKorrinPane::handleNodeSelectionChanged(HxSkeleton *skel, HxNode *node)
     if (!base.isEmpty())
         suite->mergeSetFile(base);
 
-    QString file = suite->getTemplateFileForGeometry(d->geometryName, d->selectedTemplateLabel);
-    if (file.isEmpty())
-        file = suite->getTemplateFileForGeometry(d->geometryName, suite->getDefaultTemplateLabel());
+    TemplateSetData *holder = nullptr;
+    const TemplateData *found = suite->findTemplateForGeometry(d->geometryName, d->selectedTemplateLabel, &holder);
+    if (!found || found->file.isEmpty())
+        found = suite->findTemplateForGeometry(d->geometryName, suite->getDefaultTemplateLabel(), &holder);
+    const QString file = found ? found->file : QString();
     if (!file.isEmpty() && file != d->selectedTemplateFile) {
-        const QString wanted = d->selectedTemplateLabel;
-        d->selectedSetName = suite->getTemplateSetNameForGeometry(d->geometryName);
-        d->selectedTemplateLabel = labelOfSelectedFile(file, wanted);
-        d->selectedTemplateFile = file;
-        d->passedOverSet.reset();
+        recordShownTemplate(holder, found);
         Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
         const QString dyn = suite->getDynamicsFileForGeometry(d->geometryName);
         if (dyn != d->dynamicsFile) {
             d->dynamicsFile = dyn;
             loadStiffnessFile(d->dynamicsFile);
         }
+    } else {
+        // The template on show stays; the lists go on holding its set when
+        // this figure's look-ups give another one.
+        passOverFigureSetFor(suite->findTemplateSet(d->selectedSetName));
     }
 
     const QString label = qobject_cast<HxSkeleton *>(node) ? QStringLiteral("Figure")
@@ -343,31 +346,54 @@ void HxKorrinPane::handleNodeSelectionChanged(HxSkeleton *skel, HxNode *node)
     d->editorWidget->selectPoint(d->editorWidget->findPoint(BasePntData::NodePnt, label));
 }
 
-QString HxKorrinPane::labelOfSelectedFile(const QString &file, const QString &wanted) const
+TemplateSetData *HxKorrinPane::figureSet() const
 {
     const TemplateSuiteData *suite = d->templateSuite.get();
-    if (const TemplateSetData *set = suite->findTemplateSet(d->selectedSetName)) {
-        const TemplateData *asked = set->findTemplateByLabel(wanted);
-        if (asked && asked->file == file)
-            return wanted;
-        if (const TemplateData *byFile = set->findTemplateByFile(file))
-            return byFile->label;
-    }
-    return suite->getTemplateLabelForGeometry(d->geometryName, file);
+    return suite ? suite->findTemplateSet(suite->getTemplateSetNameForGeometry(d->geometryName)) : nullptr;
+}
+
+void HxKorrinPane::passOverFigureSetFor(TemplateSetData *shownSet)
+{
+    TemplateSetData *own = figureSet();
+    d->passedOverSet.reset(shownSet && own != shownSet ? own : nullptr);
+}
+
+// Set, label and file all come from the template itself, so that what the
+// pane records is what the picture shows, whichever set the look-up found
+// it in.
+void HxKorrinPane::recordShownTemplate(TemplateSetData *set, const TemplateData *shown)
+{
+    d->selectedSetName = set->name;
+    d->selectedTemplateLabel = shown->label;
+    d->selectedTemplateFile = shown->file;
+    // Before the announcement: the page fills its lists while it handles it.
+    passOverFigureSetFor(set);
 }
 
 void HxKorrinPane::selectTemplate(const QString &tplLabel)
 {
     TemplateSuiteData *suite = d->templateSuite.get();
-    const QString file = tplLabel.isEmpty() ? QString() : suite->getTemplateFileForGeometry(d->geometryName, tplLabel);
-    if (file.isEmpty()) {
+    TemplateSetData *holder = nullptr;
+    const TemplateData *found =
+        tplLabel.isEmpty() ? nullptr : suite->findTemplateForGeometry(d->geometryName, tplLabel, &holder);
+    if (!found || found->file.isEmpty()) {
         selectDefaultTemplate();
         return;
     }
-    d->selectedSetName = suite->getTemplateSetNameForGeometry(d->geometryName);
-    d->selectedTemplateLabel = labelOfSelectedFile(file, tplLabel);
-    d->selectedTemplateFile = file;
-    d->passedOverSet.reset();
+    recordShownTemplate(holder, found);
+    Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+}
+
+void HxKorrinPane::selectListedTemplate(const QString &tplLabel)
+{
+    TemplateSetData *listed = passesOverFigureSet() ? d->templateSuite->findTemplateSet(d->selectedSetName)
+                                                    : figureSet();
+    const TemplateData *chosen = listed && !tplLabel.isEmpty() ? listed->findTemplateByLabel(tplLabel) : nullptr;
+    if (!chosen || chosen->file.isEmpty()) {
+        selectTemplate(tplLabel);
+        return;
+    }
+    recordShownTemplate(listed, chosen);
     Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
 }
 
@@ -377,9 +403,7 @@ void HxKorrinPane::selectDefaultTemplate()
     d->selectedTemplateLabel = d->defaultTemplateLabel;
     d->selectedTemplateFile = d->defaultTemplateFile;
     // Before the announcement: the page fills its lists while it handles it.
-    const TemplateSuiteData *suite = d->templateSuite.get();
-    TemplateSetData *own = suite->findTemplateSet(suite->getTemplateSetNameForGeometry(d->geometryName));
-    d->passedOverSet.reset(own != suite->findTemplateSet(d->defaultSetName) ? own : nullptr);
+    passOverFigureSetFor(d->templateSuite->findTemplateSet(d->defaultSetName));
     Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
     d->dynamicsFile = d->templateSuite->getDefaultDynamicsFile();
     loadStiffnessFile(d->dynamicsFile);
@@ -551,23 +575,32 @@ QString HxKorrinPane::getSelectedTemplateSetName() const
 }
 
 // The figure's set, through the geometry, so that an add-on set merged from
-// the set list lists its templates before one of them is shown; the default
+// the set list lists its templates before one of them is shown; the selected
 // set while it stands in for the figure's.
 QStringList HxKorrinPane::getSelectedTemplateSetLabels() const
 {
-    if (showsDefaultSetForFigure())
+    if (passesOverFigureSet())
         return d->templateSuite->getTemplateLabels(d->selectedSetName);
     return d->templateSuite->getTemplateLabelsForGeometry(d->geometryName);
+}
+
+bool HxKorrinPane::passesOverFigureSet() const
+{
+    // A merge since (an add-on chosen in the set list) or another figure
+    // gives the geometry another set: the figure's sets count again.
+    return d->passedOverSet && d->passedOverSet.get() == figureSet();
 }
 
 bool HxKorrinPane::showsDefaultSetForFigure() const
 {
     const TemplateSuiteData *suite = d->templateSuite.get();
-    // A merge since (an add-on chosen in the set list) or another figure
-    // gives the geometry another set: the figure's sets count again.
-    return d->passedOverSet && suite
-           && d->passedOverSet.get()
-                  == suite->findTemplateSet(suite->getTemplateSetNameForGeometry(d->geometryName));
+    return passesOverFigureSet()
+           && suite->findTemplateSet(d->selectedSetName) == suite->findTemplateSet(d->defaultSetName);
+}
+
+QString HxKorrinPane::selectedTemplateFile() const
+{
+    return d->selectedTemplateFile;
 }
 
 QString HxKorrinPane::getSelectedTemplateLabel() const

@@ -13,6 +13,8 @@ class HxInfoDivider;
 class HxKorrinEditorWidget;
 class HxNode;
 class HxSkeleton;
+class TemplateData;
+class TemplateSetData;
 class TemplateSuiteData;
 
 // Posted by the pose pane to itself to choose its page after the primary
@@ -44,9 +46,19 @@ public:
     static QString getGeometryBaseName(const QString &name);
 
     // Whether the default set is on show in place of the figure's own set
-    // (selectDefaultTemplate while the figure has a set of its own): the
-    // lists then hold the default set, the set of the template on show.
+    // (selectDefaultTemplate, or a look-up that found the template there,
+    // while the figure has a set of its own): the lists then hold the
+    // default set, the set of the template on show.
     bool showsDefaultSetForFigure() const;
+
+    // A template chosen from the template list: the one of that label in the
+    // set the lists hold, even where the figure's own set, standing aside
+    // for the default set, has one of that label too. A label that set
+    // lacks is looked up as selectTemplate does.
+    void selectListedTemplate(const QString &tplLabel);
+
+    // The file of the template the pane selected.
+    QString selectedTemplateFile() const;
 
 Q_SIGNALS:
     void changeTemplateSetRequested(const QString &setName);
@@ -115,9 +127,13 @@ private:
     void requestRefresh();
     void loadTemplateSuite();
     void updateTipPageScript();
-    // The label of the template whose file the pane selected for the label
-    // it asked for; the two differ when the look-up fell back.
-    QString labelOfSelectedFile(const QString &file, const QString &wanted) const;
+    // The set the figure's look-ups give (the default set without one).
+    TemplateSetData *figureSet() const;
+    // Whether the figure's set stands aside for the selected set, so that
+    // the lists hold the selected set.
+    bool passesOverFigureSet() const;
+    void passOverFigureSetFor(TemplateSetData *shownSet);
+    void recordShownTemplate(TemplateSetData *set, const TemplateData *shown);
     // The figure's folder relative to its content folder and that content
     // folder; false when the figure's asset cannot be placed.
     bool figureAssetFolder(QString &folderRel, QString &root) const;

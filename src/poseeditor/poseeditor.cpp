@@ -514,10 +514,18 @@ void HxKorrinEditorWidget::handleTemplateSetSelectorCurrentIndexChanged(int inde
         Q_EMIT saveTemplateSetRequested();
         if (!self)
             return;
-    } else {
-        suite->mergeSetFile(data);
+        updateTemplateSelector(getEditMode(), true);
+        return;
     }
-    updateTemplateSelector(getEditMode(), true);
+    suite->mergeSetFile(data);
+    // The refilled list signals no change when its current index stays
+    // where it was (the set's first template at index 0, as before), so the
+    // template it has current is asked for outright: the picture shows the
+    // template the list has current whatever the index did.
+    updateTemplateSelector(getEditMode(), false);
+    QComboBox *templates = d->templateCombo;
+    const QString current = templates->currentIndex() >= 0 ? templates->currentText() : QString();
+    pane->selectListedTemplate(pane->getSelectedTemplateSetLabels().contains(current) ? current : QString());
 }
 
 void HxKorrinEditorWidget::handleTemplateSelectorCurrentIndexChanged(int index)
@@ -543,7 +551,9 @@ void HxKorrinEditorWidget::handleTemplateSelectorCurrentIndexChanged(int index)
         handleTemplateAction(text, data);
         return;
     }
-    Q_EMIT changeTemplateRequested(data);
+    // The list holds the set on show: its template of that label, not one
+    // the figure's look-ups would find elsewhere.
+    pane->selectListedTemplate(data);
 }
 
 void HxKorrinEditorWidget::handleTemplateSelectionChanged(const QString &tplLabel)

@@ -100,24 +100,39 @@ QStringList TemplateSuiteData::getTemplateLabelsForGeometry(const QString &geome
 
 QString TemplateSuiteData::getTemplateFileForGeometry(const QString &geometry, const QString &label) const
 {
+    const TemplateData *t = findTemplateForGeometry(geometry, label);
+    return t ? t->file : QString();
+}
+
+TemplateData *TemplateSuiteData::findTemplateForGeometry(const QString &geometry, const QString &label,
+                                                         TemplateSetData **holder) const
+{
     // A later listing set replaces an earlier one's candidate, even an exact
     // match with its own default template.
-    const TemplateData *candidate = nullptr;
+    TemplateData *candidate = nullptr;
+    TemplateSetData *candidateSet = nullptr;
     for (const RefPtr<TemplateSetData> &set : sets) {
         if (!isListing(set.get(), geometry))
             continue;
-        if (const TemplateData *exact = set->findTemplateByLabel(label)) {
+        if (TemplateData *exact = set->findTemplateByLabel(label)) {
             candidate = exact;
+            candidateSet = set.get();
         } else if (!set->defaultLabel.isEmpty()) {
-            if (const TemplateData *fallback = set->findTemplateByLabel(set->defaultLabel))
+            if (TemplateData *fallback = set->findTemplateByLabel(set->defaultLabel)) {
                 candidate = fallback;
+                candidateSet = set.get();
+            }
         }
     }
-    if (!candidate)
-        return getTemplateFile(defaultSet, label);
-    if (!candidate->file.isEmpty())
-        return candidate->file;
-    return getTemplateFile(defaultSet, defaultLabel);
+    if (!candidate || candidate->file.isEmpty()) {
+        candidateSet = findTemplateSet(defaultSet);
+        candidate = candidateSet ? candidateSet->findTemplateByLabel(candidate ? defaultLabel : label) : nullptr;
+        if (!candidate)
+            candidateSet = nullptr;
+    }
+    if (holder)
+        *holder = candidateSet;
+    return candidate;
 }
 
 bool TemplateSuiteData::writeData(IHxJsonIO *writer, const QString &memberName) const

@@ -53,6 +53,11 @@ public:
     QStringList getTemplateLabelsForGeometry(const QString &geometry) const;
     // The template file to show for a geometry and a wanted label.
     QString getTemplateFileForGeometry(const QString &geometry, const QString &label) const;
+    // The template whose file getTemplateFileForGeometry gives, and in holder
+    // the set it belongs to: the set to show it in. Null, with holder null,
+    // when there is none.
+    TemplateData *findTemplateForGeometry(const QString &geometry, const QString &label,
+                                          TemplateSetData **holder = nullptr) const;
 
     // Reads the main suite (an empty path reads filePath). False, with the
     // suite unchanged, when the file cannot be read or is no suite file.

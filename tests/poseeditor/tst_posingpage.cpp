@@ -322,10 +322,12 @@ void tst_PosingPage::templateList()
     selectHead();
     QCOMPARE(tplList()->count(), 2);
     QCOMPARE(tplList()->currentText(), QStringLiteral("Body"));
-    QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
+    // The choice is asked of the pane in the set the list holds.
+    QSignalSpy requests(m_pane, &HxKorrinPane::changeTemplateRequested);
     tplList()->setCurrentIndex(0);
     QCOMPARE(requests.count(), 1);
-    QCOMPARE(requests.first().at(0).toString(), QStringLiteral("Front"));
+    QCOMPARE(requests.first().at(0).toString(), QStringLiteral("Atlas"));
+    QCOMPARE(requests.first().at(1).toString(), QStringLiteral("Front"));
     QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Front"));
     QCOMPARE(tplList()->currentText(), QStringLiteral("Front"));
     // The current template's label again, in any case, does nothing.
