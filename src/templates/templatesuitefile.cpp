@@ -78,8 +78,9 @@ bool TemplateSuiteData::mergeSetFile(const QString &path, TemplateSetList *merge
                     merged->append(set);
             }
         }
-    } else
+    } else {
         KORRIN_WARNING(QStringLiteral("cannot read the template set %1: %2").arg(path, notSuiteReason(root)));
+    }
     document.clear();
     return suite;
 }
