@@ -384,10 +384,11 @@ void HxKorrinPane::selectTemplate(const QString &tplLabel)
     Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
 }
 
-void HxKorrinPane::selectListedTemplate(const QString &tplLabel)
+void HxKorrinPane::selectListedTemplate(const QString &tplLabel, TemplateSetData *set)
 {
-    TemplateSetData *listed = passesOverFigureSet() ? d->templateSuite->findTemplateSet(d->selectedSetName)
-                                                    : figureSet();
+    TemplateSetData *listed = set ? set
+                              : passesOverFigureSet() ? d->templateSuite->findTemplateSet(d->selectedSetName)
+                                                      : figureSet();
     const TemplateData *chosen = listed && !tplLabel.isEmpty() ? listed->findTemplateByLabel(tplLabel) : nullptr;
     if (!chosen || chosen->file.isEmpty()) {
         selectTemplate(tplLabel);

@@ -54,8 +54,10 @@ public:
     // A template chosen from the template list: the one of that label in the
     // set the lists hold, even where the figure's own set, standing aside
     // for the default set, has one of that label too. A label that set
-    // lacks is looked up as selectTemplate does.
-    void selectListedTemplate(const QString &tplLabel);
+    // lacks is looked up as selectTemplate does. Given a set (one chosen in
+    // the set list), its template of that label, whichever set the
+    // figure's look-ups would give.
+    void selectListedTemplate(const QString &tplLabel, TemplateSetData *set = nullptr);
 
     // The file of the template the pane selected.
     QString selectedTemplateFile() const;

@@ -68,6 +68,17 @@ private:
     bool m_wasBlocked = false;
 };
 
+// The last of the sets that serves the geometry (a listing set), as the
+// suite's own look-ups take the last one.
+TemplateSetData *lastSetServing(const TemplateSetList &sets, const QString &geometry)
+{
+    for (int i = sets.size() - 1; i >= 0; --i) {
+        if (sets.at(i)->geometries.contains(geometry, Qt::CaseInsensitive))
+            return sets.at(i).get();
+    }
+    return nullptr;
+}
+
 } // namespace
 
 int findExactItemText(const QComboBox *combo, const QString &text)
@@ -517,7 +528,20 @@ void HxKorrinEditorWidget::handleTemplateSetSelectorCurrentIndexChanged(int inde
         updateTemplateSelector(getEditMode(), true);
         return;
     }
-    suite->mergeSetFile(data);
+    TemplateSetList merged;
+    suite->mergeSetFile(data, &merged);
+    // A set merged again stands where it stood, before the add-ons merged
+    // since, so the figure's look-ups would go on giving the last of those:
+    // the set chosen is shown by its own identity, with the template of the
+    // label on show when it has one, else its first.
+    if (TemplateSetData *chosen = lastSetServing(merged, pane->getSelectedGeometryName())) {
+        const QString shown = pane->getSelectedTemplateLabel();
+        const QString label = chosen->findTemplateByLabel(shown) ? shown
+                              : chosen->templates.isEmpty()       ? QString()
+                                                                  : chosen->templates.first()->label;
+        pane->selectListedTemplate(label, chosen);
+        return;
+    }
     // The refilled list signals no change when its current index stays
     // where it was (the set's first template at index 0, as before), so the
     // template it has current is asked for outright: the picture shows the

@@ -63,8 +63,11 @@ public:
     // suite unchanged, when the file cannot be read or is no suite file.
     bool load(const QString &path, bool clearSets);
     // Merges the sets of a figure's set file. False, with the suite
-    // unchanged, when the file cannot be read or is no suite file.
-    bool mergeSetFile(const QString &path);
+    // unchanged, when the file cannot be read or is no suite file. merged,
+    // when given, receives the sets the file brought, in list order: a set
+    // that replaced one of its name stands where that one stood, so its
+    // place does not tell that it came from this file.
+    bool mergeSetFile(const QString &path, TemplateSetList *merged = nullptr);
 
     // Steps of reading; folder is the folder of the file read.
     void readSuiteElement(const QDomElement &root, const QString &folder, bool isMainSuite);

@@ -54,8 +54,10 @@ bool TemplateSuiteData::load(const QString &path, bool clearSets)
     return true;
 }
 
-bool TemplateSuiteData::mergeSetFile(const QString &path)
+bool TemplateSuiteData::mergeSetFile(const QString &path, TemplateSetList *merged)
 {
+    if (merged)
+        merged->clear();
     if (path.isEmpty())
         return false;
     QString reason;
@@ -65,10 +67,20 @@ bool TemplateSuiteData::mergeSetFile(const QString &path)
     }
     const QDomElement root = document.documentElement();
     const bool suite = isSuiteRoot(root);
-    if (suite)
+    if (suite) {
+        // The sets held before stay referenced here, so a set the file
+        // brings cannot take the address of one it replaced.
+        const TemplateSetList before = sets;
         readSuiteElement(root, HxFileIO::getFilePath(path), false);
-    else
+        if (merged) {
+            for (const RefPtr<TemplateSetData> &set : sets) {
+                if (!before.contains(set))
+                    merged->append(set);
+            }
+        }
+    } else {
         KORRIN_WARNING(QStringLiteral("cannot read the template set %1: %2").arg(path, notSuiteReason(root)));
+    }
     document.clear();
     return suite;
 }

@@ -163,6 +163,7 @@ void tst_TemplateLists::listsFollowTheTemplateOnShow_data()
     QTest::addColumn<bool>("setWithoutDefault"); // Atlas's set names no default template
     QTest::addColumn<QString>("firstFigure");
     // "list:L" and "set:S" choose in the Template and the Template Set list,
+    // "base" chooses the Base entry there (named after the set on show),
     // "script:L" is selectTemplate(L), "default" selectDefaultTemplate(),
     // "figure:F" selects a bone of the figure F.
     QTest::addColumn<QStringList>("steps");
@@ -194,6 +195,19 @@ void tst_TemplateLists::listsFollowTheTemplateOnShow_data()
         << true << "Atlas" << QStringList{"script:Hands"} << "Default" << "Hands" << "Default (Default)";
     QTest::newRow("script, a label an earlier set holds")
         << false << "Atlas" << QStringList{"set:Extra", "script:Front"} << "Atlas" << "Front" << "Base (Atlas)";
+    // Merging a set file again puts its set back where it stood, before the
+    // add-ons merged since: the set chosen is shown all the same.
+    QTest::newRow("Base after an add-on")
+        << false << "Atlas" << QStringList{"set:Extra", "base"} << "Atlas" << "Front" << "Base (Atlas)";
+    QTest::newRow("Base after an add-on holding the label on show")
+        << false << "Atlas" << QStringList{"set:Alike", "base"} << "Atlas" << "Body" << "Base (Atlas)";
+    QTest::newRow("Base, an add-on, Base again")
+        << false << "Atlas" << QStringList{"base", "set:Extra", "base"} << "Atlas" << "Front" << "Base (Atlas)";
+    QTest::newRow("two add-ons in turn, the first again")
+        << false << "Atlas" << QStringList{"set:Extra", "set:Alike", "set:Extra"} << "Extra" << "Side" << "Extra";
+    QTest::newRow("two add-ons in turn, then Base")
+        << false << "Atlas" << QStringList{"set:Alike", "set:Extra", "set:Alike", "base"} << "Atlas" << "Front"
+        << "Base (Atlas)";
     QTest::newRow("another figure whose set resolves to the template on show")
         << true << "Other" << QStringList{"list:Hands", "figure:Atlas"} << "Default" << "Hands"
         << "Default (Default)";
@@ -244,6 +258,10 @@ void tst_TemplateLists::listsFollowTheTemplateOnShow()
             chooseEntry(templateList(), arg);
         } else if (what == "set") {
             chooseEntry(setList(), arg);
+        } else if (what == "base") {
+            const QString entry = setList()->itemText(0);
+            QVERIFY2(entry.startsWith("Base ("), qPrintable(entry));
+            chooseEntry(setList(), entry);
         } else if (what == "script") {
             m_pane->selectTemplate(arg);
         } else if (what == "default") {

@@ -70,6 +70,7 @@ private slots:
     void geometriesTwice();
     void setNamesIgnoreCase();
     void mergeReplacesDefaultSet();
+    void mergeReportsItsSets();
     void encipheredTwin_data();
     void encipheredTwin();
     void hostileStoredPaths();
@@ -359,6 +360,41 @@ void tst_TemplateSuite::mergeReplacesDefaultSet()
     QCOMPARE(suite->getTemplateFileForGeometry("Nobody", "Body"), folder() + "/Figure/Mine.qpf");
     QCOMPARE(suite->getDefaultDynamicsFile(), folder() + "/Figure/new.qpf");
     QVERIFY(!suite->mergeSetFile(QString()));
+}
+
+// The sets a merge brought are reported in list order, a replacing set
+// among them where the one it replaced stood; a merge that reads nothing
+// reports none.
+void tst_TemplateSuite::mergeReportsItsSets()
+{
+    TemplateSuiteData suite;
+    suite.sets.append(makeSet("First", {}, {}));
+    suite.sets.append(makeSet("Base", {}, {}));
+    const QByteArray file =
+        "<template_suite><version>2</version><template_sets><template_set><name>Added</name></template_set>"
+        "<template_set><name>base</name></template_set></template_sets></template_suite>";
+    QVERIFY(TemplateTest::writeFile(path("set.qpf"), file));
+    TemplateSetList merged;
+    QVERIFY(suite.mergeSetFile(path("set.qpf"), &merged));
+    QCOMPARE(setNames(suite), QStringList({"First", "base", "Added"}));
+    QCOMPARE(merged.size(), 2);
+    QVERIFY(merged.at(0) == suite.sets.at(1));
+    QVERIFY(merged.at(1) == suite.sets.at(2));
+
+    // Merged again: the new sets, not the ones they replaced.
+    const TemplateSetList before = suite.sets;
+    QVERIFY(suite.mergeSetFile(path("set.qpf"), &merged));
+    QCOMPARE(setNames(suite), QStringList({"First", "base", "Added"}));
+    QCOMPARE(merged.size(), 2);
+    QVERIFY(merged.at(0) == suite.sets.at(1) && merged.at(0) != before.at(1));
+    QVERIFY(merged.at(1) == suite.sets.at(2) && merged.at(1) != before.at(2));
+
+    QVERIFY(TemplateTest::writeFile(path("t.qpf"), "<template_file><title>x</title></template_file>"));
+    QVERIFY(!suite.mergeSetFile(path("t.qpf"), &merged));
+    QVERIFY(merged.isEmpty());
+    QVERIFY(suite.mergeSetFile(path("set.qpf"), &merged));
+    QVERIFY(!suite.mergeSetFile(path("missing.qpf"), &merged));
+    QVERIFY(merged.isEmpty());
 }
 
 void tst_TemplateSuite::encipheredTwin_data()
