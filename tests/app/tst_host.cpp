@@ -157,7 +157,7 @@ void tst_Host::badInput_data()
     // Special files would block the host or never end.
     const QString pipe = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("pipe"), QStringLiteral("fifo"));
     const QString zero = KorrinTest::makeSpecialFile(m_dir.path(), QStringLiteral("zero"),
-                                                     QStringLiteral("link to /dev/zero"));
+                                                     QStringLiteral("link to an endless device"));
     QTest::newRow("fifo figure") << QStringList{"--figure", pipe, "--quit"} << "is not a regular file";
     QTest::newRow("endless figure") << QStringList{"--figure", zero, "--quit"} << "is not a regular file";
     QTest::newRow("fifo script") << QStringList{"--script", pipe, "--quit"} << "is not a regular file";

@@ -100,7 +100,7 @@ void TestGuidePage::init()
     QVERIFY(QFile::link(m_guides + QStringLiteral("/pictures/red.png"), m_guides + QStringLiteral("/in.png")));
     QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("fifo.png"), QStringLiteral("fifo")).isEmpty());
     QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("fifo.css"), QStringLiteral("fifo")).isEmpty());
-    QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("zero.png"), QStringLiteral("link to /dev/zero"))
+    QVERIFY(!KorrinTest::makeSpecialFile(m_guides, QStringLiteral("zero.png"), QStringLiteral("link to an endless device"))
                  .isEmpty());
 
     m_app = new HxApp;
@@ -189,8 +189,10 @@ void TestGuidePage::resources_data()
     QTest::newRow("fifo as a style's background") << "<p style=\"background-image: url(fifo.png)\">text</p>"
                                                   << "fifo.png" << false << "is not a regular file";
     QTest::newRow("/dev/zero") << "<img src=\"/dev/zero\">" << "/dev/zero" << false << "it lies outside";
-    QTest::newRow("link to /dev/zero inside") << "<img src=\"zero.png\">" << "zero.png" << false
-                                              << "it lies outside";
+    // The device is a node beside the link where one can be made, else the
+    // system's own.
+    QTest::newRow("link to an endless device inside") << "<img src=\"zero.png\">" << "zero.png" << false
+                                                      << "@DEVICE@";
     QTest::newRow("up and out") << "<img src=\"../../outside/red.png\">" << "../../outside/red.png" << false
                                 << "it lies outside";
     QTest::newRow("absolute, outside") << "<img src=\"@OUT@/red.png\">" << "@OUT@/red.png" << false
@@ -225,6 +227,10 @@ void TestGuidePage::resources()
     for (QString *text : {&html, &named}) {
         text->replace(QStringLiteral("@OUT@"), m_outside);
         text->replace(QStringLiteral("@GUIDES@"), m_guides);
+    }
+    if (reason == QLatin1String("@DEVICE@")) {
+        const bool nodeInside = QFileInfo(m_guides + QStringLiteral("/zero.png")).symLinkTarget().startsWith(m_guides);
+        reason = nodeInside ? QStringLiteral("is not a regular file") : QStringLiteral("it lies outside");
     }
 
     const long peakBefore = peakResidentKiB();
@@ -311,7 +317,7 @@ void TestGuidePage::refusedPage_data()
 
     QTest::newRow("over 4 MiB") << "large" << "larger than 4 MiB";
     QTest::newRow("fifo") << "fifo" << "is not a regular file";
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << "is not a regular file";
+    QTest::newRow("link to an endless device") << "link to an endless device" << "is not a regular file";
     QTest::newRow("folder") << "folder" << "is a folder";
     QTest::newRow("missing") << "missing" << "";
 }

@@ -190,7 +190,7 @@ void tst_SettingsStore::specialStoreFileIsLeftAlone_data()
     QTest::newRow("FIFO, checked at start-up") << "fifo" << "is not a regular file" << true;
     QTest::newRow("link to a FIFO") << "link to a fifo" << "is not a regular file" << false;
     QTest::newRow("folder") << "folder" << "is a folder" << true;
-    QTest::newRow("link to an endless device") << "link to /dev/zero" << "is not a regular file" << false;
+    QTest::newRow("link to an endless device") << "link to an endless device" << "is not a regular file" << false;
     QTest::newRow("link to nothing") << "dead link" << "is a link that leads to no file" << false;
 }
 

@@ -8,8 +8,11 @@ namespace KorrinTest {
 // Things that are not regular files, made under a folder with the given file
 // name, for the readers that must refuse them rather than hang or exhaust
 // memory. Kinds: "fifo" (no writer: a blocking open or read never returns),
-// "link to /dev/zero" (endless, reports size 0), "link to /dev/null",
-// "folder", "link to a fifo". Returns the path, empty when it cannot be made.
+// "link to an endless device" (the zero device: endless, reports size 0),
+// "link to a null device", "folder", "link to a fifo". The devices linked to
+// are nodes made beside the link where the test may make them (as root), so
+// no system file is ever a target. Returns the path, empty when it cannot be
+// made.
 QString makeSpecialFile(const QString &folder, const QString &name, const QString &kind);
 // Every kind above.
 QStringList specialFileKinds();
