@@ -68,17 +68,6 @@ private:
     bool m_wasBlocked = false;
 };
 
-// The last of the sets that serves the geometry (a listing set), as the
-// suite's own look-ups take the last one.
-TemplateSetData *lastSetServing(const TemplateSetList &sets, const QString &geometry)
-{
-    for (int i = sets.size() - 1; i >= 0; --i) {
-        if (sets.at(i)->geometries.contains(geometry, Qt::CaseInsensitive))
-            return sets.at(i).get();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int findExactItemText(const QComboBox *combo, const QString &text)
@@ -534,7 +523,7 @@ void HxKorrinEditorWidget::handleTemplateSetSelectorCurrentIndexChanged(int inde
     // since, so the figure's look-ups would go on giving the last of those:
     // the set chosen is shown by its own identity, with the template of the
     // label on show when it has one, else its first.
-    if (TemplateSetData *chosen = lastSetServing(merged, pane->getSelectedGeometryName())) {
+    if (TemplateSetData *chosen = TemplateSuiteData::lastListingSet(merged, pane->getSelectedGeometryName())) {
         const QString shown = pane->getSelectedTemplateLabel();
         const QString label = chosen->findTemplateByLabel(shown) ? shown
                               : chosen->templates.isEmpty()       ? QString()

@@ -35,18 +35,18 @@ TemplateSetData *TemplateSuiteData::findTemplateSet(const QString &name) const
     return nullptr;
 }
 
-TemplateSetData *TemplateSuiteData::lastListingSet(const QString &geometry) const
+TemplateSetData *TemplateSuiteData::lastListingSet(const TemplateSetList &list, const QString &geometry)
 {
-    for (int i = sets.size() - 1; i >= 0; --i) {
-        if (isListing(sets.at(i).get(), geometry))
-            return sets.at(i).get();
+    for (int i = list.size() - 1; i >= 0; --i) {
+        if (isListing(list.at(i).get(), geometry))
+            return list.at(i).get();
     }
     return nullptr;
 }
 
 QString TemplateSuiteData::getTemplateSetNameForGeometry(const QString &geometry) const
 {
-    const TemplateSetData *set = lastListingSet(geometry);
+    const TemplateSetData *set = lastListingSet(sets, geometry);
     return set ? set->name : defaultSet;
 }
 
@@ -88,13 +88,13 @@ QString TemplateSuiteData::getTemplateLabelForGeometry(const QString &geometry, 
 
 QString TemplateSuiteData::getDynamicsFileForGeometry(const QString &geometry) const
 {
-    const TemplateSetData *set = lastListingSet(geometry);
+    const TemplateSetData *set = lastListingSet(sets, geometry);
     return set && !set->dynamicsFile.isEmpty() ? set->dynamicsFile : defaultDynamicsFile;
 }
 
 QStringList TemplateSuiteData::getTemplateLabelsForGeometry(const QString &geometry) const
 {
-    const TemplateSetData *set = lastListingSet(geometry);
+    const TemplateSetData *set = lastListingSet(sets, geometry);
     return getTemplateLabels(set ? set->name : defaultSet);
 }
 

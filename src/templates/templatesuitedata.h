@@ -68,6 +68,9 @@ public:
     // that replaced one of its name stands where that one stood, so its
     // place does not tell that it came from this file.
     bool mergeSetFile(const QString &path, TemplateSetList *merged = nullptr);
+    // The last set of the list that serves the geometry, the one the
+    // geometry look-ups take; null when none does.
+    static TemplateSetData *lastListingSet(const TemplateSetList &list, const QString &geometry);
 
     // Steps of reading; folder is the folder of the file read.
     void readSuiteElement(const QDomElement &root, const QString &folder, bool isMainSuite);
@@ -131,6 +134,4 @@ public:
     QString defaultDynamicsFile;
     TemplateSetList sets;
 
-private:
-    TemplateSetData *lastListingSet(const QString &geometry) const;
 };

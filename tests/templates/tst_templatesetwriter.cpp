@@ -99,6 +99,17 @@ QStringList templateFiles(const TemplateSetData *set)
     return files;
 }
 
+// A geometry list long enough to make the template holding it larger than
+// the room the full-disk rows leave; every other file of a save is far
+// smaller.
+QString manyGeometries()
+{
+    QStringList many;
+    for (int i = 0; i < 8000; ++i)
+        many << QStringLiteral("<name>Geometry%1</name>").arg(i);
+    return "<geometries>" + many.join(QString()) + "</geometries>";
+}
+
 } // namespace
 
 class tst_TemplateSetWriter : public QObject
@@ -419,12 +430,8 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead()
     const qint64 limit = 64 * 1024;
     QString setName = QStringLiteral("Hero");
     if (failing == "Atlas/Hands.qpe") {
-        QStringList many;
-        for (int i = 0; i < 8000; ++i)
-            many << QStringLiteral("<name>Geometry%1</name>").arg(i);
-        const QString text = QString(handsTemplate)
-                                 .replace("<geometries><name>Atlas_1</name></geometries>",
-                                          "<geometries>" + many.join(QString()) + "</geometries>");
+        const QString text =
+            QString(handsTemplate).replace("<geometries><name>Atlas_1</name></geometries>", manyGeometries());
         QVERIFY(TemplateTest::writeFile(sourceFolder() + "/Atlas/Hands.qpf", text.toUtf8()));
     } else if (failing == "Templates.qpe") {
         setName = QString(int(limit), QLatin1Char('N'));
@@ -709,10 +716,7 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
     const qint64 limit = 64 * 1024;
     QString setName = QStringLiteral("Hero");
     if (failing == "full disk") {
-        QStringList many;
-        for (int i = 0; i < 8000; ++i)
-            many << QStringLiteral("<name>Geometry%1</name>").arg(i);
-        const QString big = "<geometries>" + many.join(QString()) + "</geometries>";
+        const QString big = manyGeometries();
         const QString source = sourceFolder() + "/" + file;
         if (file == "stiff.qpf") {
             QVERIFY(TemplateTest::writeFile(source, "<dynamics>" + QByteArray(limit * 2, ' ') + "</dynamics>"));
