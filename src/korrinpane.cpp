@@ -124,6 +124,10 @@ struct HxKorrinPane::Private
     QString defaultSetName;
     QString defaultTemplateFile;
     QString defaultTemplateLabel;
+    // The template on show, the one the picture shows: it is the template of
+    // label selectedTemplateLabel in the set selectedSetName for as long as
+    // no merge has replaced that set. Only showTemplate changes it.
+    RefPtr<TemplateData> shownTemplate;
     // The figure's own set that the selected set is shown in place of (the
     // default set, or the set a look-up found the template in); null while
     // the set on show is the one the figure's look-ups give.
@@ -215,6 +219,8 @@ void HxKorrinPane::loadTemplateSuite()
     d->defaultTemplateFile = d->selectedTemplateFile;
     if (!d->defaultTemplateFile.isEmpty())
         d->defaultTemplateLabel = suite->getTemplateLabel(d->defaultSetName, d->defaultTemplateFile);
+    if (const TemplateSetData *set = suite->findTemplateSet(d->selectedSetName))
+        d->shownTemplate.reset(set->findTemplateByLabel(d->selectedTemplateLabel));
     d->geometryName.clear();
     d->dynamicsFile = suite->getDefaultDynamicsFile();
     loadStiffnessFile(d->dynamicsFile);
@@ -323,22 +329,29 @@ void HxKorrinPane::handleNodeSelectionChanged(HxSkeleton *skel, HxNode *node)
         suite->mergeSetFile(base);
 
     TemplateSetData *holder = nullptr;
-    const TemplateData *found = suite->findTemplateForGeometry(d->geometryName, d->selectedTemplateLabel, &holder);
+    TemplateData *found = suite->findTemplateForGeometry(d->geometryName, d->selectedTemplateLabel, &holder);
     if (!found || found->file.isEmpty())
         found = suite->findTemplateForGeometry(d->geometryName, suite->getDefaultTemplateLabel(), &holder);
     const QString file = found ? found->file : QString();
     if (!file.isEmpty() && file != d->selectedTemplateFile) {
-        recordShownTemplate(holder, found);
-        Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+        showTemplate(holder, found);
         const QString dyn = suite->getDynamicsFileForGeometry(d->geometryName);
         if (dyn != d->dynamicsFile) {
             d->dynamicsFile = dyn;
             loadStiffnessFile(d->dynamicsFile);
         }
     } else {
-        // The template on show stays; the lists go on holding its set when
-        // this figure's look-ups give another one.
-        passOverFigureSetFor(suite->findTemplateSet(d->selectedSetName));
+        // The template on show stays, and the lists go on holding its set
+        // when this figure's look-ups give another one. The merge may have
+        // read that set again: what stays on show is then its template of
+        // the same label in the set now in the suite, so that the picture,
+        // the lists and a save all work on one template.
+        TemplateSetData *set = suite->findTemplateSet(d->selectedSetName);
+        TemplateData *same = set ? set->findTemplateByLabel(d->selectedTemplateLabel) : nullptr;
+        if (same && same != d->shownTemplate.get())
+            showTemplate(set, same);
+        else
+            passOverFigureSetFor(set);
     }
 
     const QString label = qobject_cast<HxSkeleton *>(node) ? QStringLiteral("Figure")
@@ -358,30 +371,32 @@ void HxKorrinPane::passOverFigureSetFor(TemplateSetData *shownSet)
     d->passedOverSet.reset(shownSet && own != shownSet ? own : nullptr);
 }
 
-// Set, label and file all come from the template itself, so that what the
-// pane records is what the picture shows, whichever set the look-up found
-// it in.
-void HxKorrinPane::recordShownTemplate(TemplateSetData *set, const TemplateData *shown)
+// Every template comes on show through here. Set, label and file all come
+// from the template itself, so that what the pane records is what the
+// picture shows, whichever set the look-up found it in. Without a template
+// (a default set lacking its default template) the default names stand.
+void HxKorrinPane::showTemplate(TemplateSetData *set, TemplateData *shown)
 {
-    d->selectedSetName = set->name;
-    d->selectedTemplateLabel = shown->label;
-    d->selectedTemplateFile = shown->file;
+    d->selectedSetName = set ? set->name : d->defaultSetName;
+    d->selectedTemplateLabel = shown ? shown->label : d->defaultTemplateLabel;
+    d->selectedTemplateFile = shown ? shown->file : d->defaultTemplateFile;
+    d->shownTemplate.reset(shown);
     // Before the announcement: the page fills its lists while it handles it.
     passOverFigureSetFor(set);
+    Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
 }
 
 void HxKorrinPane::selectTemplate(const QString &tplLabel)
 {
     TemplateSuiteData *suite = d->templateSuite.get();
     TemplateSetData *holder = nullptr;
-    const TemplateData *found =
+    TemplateData *found =
         tplLabel.isEmpty() ? nullptr : suite->findTemplateForGeometry(d->geometryName, tplLabel, &holder);
     if (!found || found->file.isEmpty()) {
         selectDefaultTemplate();
         return;
     }
-    recordShownTemplate(holder, found);
-    Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+    showTemplate(holder, found);
 }
 
 void HxKorrinPane::selectListedTemplate(const QString &tplLabel, TemplateSetData *set)
@@ -389,23 +404,18 @@ void HxKorrinPane::selectListedTemplate(const QString &tplLabel, TemplateSetData
     TemplateSetData *listed = set ? set
                               : passesOverFigureSet() ? d->templateSuite->findTemplateSet(d->selectedSetName)
                                                       : figureSet();
-    const TemplateData *chosen = listed && !tplLabel.isEmpty() ? listed->findTemplateByLabel(tplLabel) : nullptr;
+    TemplateData *chosen = listed && !tplLabel.isEmpty() ? listed->findTemplateByLabel(tplLabel) : nullptr;
     if (!chosen || chosen->file.isEmpty()) {
         selectTemplate(tplLabel);
         return;
     }
-    recordShownTemplate(listed, chosen);
-    Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+    showTemplate(listed, chosen);
 }
 
 void HxKorrinPane::selectDefaultTemplate()
 {
-    d->selectedSetName = d->defaultSetName;
-    d->selectedTemplateLabel = d->defaultTemplateLabel;
-    d->selectedTemplateFile = d->defaultTemplateFile;
-    // Before the announcement: the page fills its lists while it handles it.
-    passOverFigureSetFor(d->templateSuite->findTemplateSet(d->defaultSetName));
-    Q_EMIT changeTemplateRequested(d->selectedSetName, d->selectedTemplateLabel);
+    TemplateSetData *set = d->templateSuite->findTemplateSet(d->defaultSetName);
+    showTemplate(set, set ? set->findTemplateByLabel(d->defaultTemplateLabel) : nullptr);
     d->dynamicsFile = d->templateSuite->getDefaultDynamicsFile();
     loadStiffnessFile(d->dynamicsFile);
 }

@@ -54,9 +54,10 @@ public:
     // A template chosen from the template list: the one of that label in the
     // set the lists hold, even where the figure's own set, standing aside
     // for the default set, has one of that label too. A label that set
-    // lacks is looked up as selectTemplate does. Given a set (one chosen in
-    // the set list), its template of that label, whichever set the
-    // figure's look-ups would give.
+    // lacks, or one listed without a file, is looked up as selectTemplate
+    // does. Given a set (one chosen in the set list, or the set whose
+    // template was just edited), its template of that label, whichever set
+    // the figure's look-ups would give.
     void selectListedTemplate(const QString &tplLabel, TemplateSetData *set = nullptr);
 
     // The file of the template the pane selected.
@@ -135,7 +136,9 @@ private:
     // the lists hold the selected set.
     bool passesOverFigureSet() const;
     void passOverFigureSetFor(TemplateSetData *shownSet);
-    void recordShownTemplate(TemplateSetData *set, const TemplateData *shown);
+    // The one way a template comes on show: records it, its set and whether
+    // that set stands in for the figure's, then announces it.
+    void showTemplate(TemplateSetData *set, TemplateData *shown);
     // The figure's folder relative to its content folder and that content
     // folder; false when the figure's asset cannot be placed.
     bool figureAssetFolder(QString &folderRel, QString &root) const;

@@ -190,7 +190,10 @@ void HxKorrinEditorWidget::editTemplate(const TemplateEditTarget &target)
     target.set->renameTemplate(current, dialog.getLabel());
 
     updateTemplateSelector(getEditMode(), false);
-    Q_EMIT changeTemplateRequested(current->label);
+    // The edited template itself, in the set the list holds, as a choice in
+    // the list would show it: a look-up by geometry could find a template of
+    // that label in another set.
+    target.pane->selectListedTemplate(current->label, target.set.get());
 }
 
 void HxKorrinEditorWidget::addTemplate(const TemplateEditTarget &target)

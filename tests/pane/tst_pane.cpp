@@ -310,8 +310,10 @@ void tst_Pane::sameSkeletonAgain()
     QCOMPARE(selections.count(), 0);
 }
 
-// Another figure of the same geometry resolves to the file already shown:
-// no announcement, no stiffness reload, but its node's point is selected.
+// Another figure of the same geometry resolves to the file already shown.
+// Its set file, merged again, replaced the set on show: the same template of
+// the set now in the suite is shown in its place, with no stiffness reload,
+// and the node's point is selected in it.
 void tst_Pane::sameTemplateFile()
 {
     HxFigure *first = makeFigure("Atlas_1", "Atlas");
@@ -320,13 +322,19 @@ void tst_Pane::sameTemplateFile()
     m_scene->addNode(second);
     makePane();
     follow(m_pane, first, first);
+    QVERIFY(writeFile(m_fixture->atlasToolsFolder() + "/stiffAtlas.qpf", stiffnessFile(99)));
     QSignalSpy changes(m_pane, &HxKorrinPane::changeTemplateRequested);
-    QSignalSpy selections(m_pane->getEditorWidget()->getSelectorWidget(),
-                          &HxKorrinSelectorWidget::nodeSelectionChanged);
+    HxKorrinSelectorWidget *picture = m_pane->getEditorWidget()->getSelectorWidget();
     follow(m_pane, second, second->findBoneByLabel("Head"));
     QCOMPARE(m_pane->getSelectedSkeleton(), static_cast<HxSkeleton *>(second));
-    QCOMPARE(changes.count(), 0);
-    QVERIFY(selections.count() > 0);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().at(0).toString(), QStringLiteral("Atlas"));
+    QCOMPARE(changes.first().at(1).toString(), QStringLiteral("Body"));
+    QCOMPARE(picture->getTemplate(), m_pane->getTemplateSuite()->findTemplateSet("Atlas")->findTemplateByLabel("Body"));
+    QCOMPARE(sharedDynamicsData->defaultStiffness, 60.0f);
+    const BasePntData *current = picture->getSelectedDataPnt();
+    QVERIFY(current);
+    QCOMPARE(current->label, QStringLiteral("Head"));
 }
 
 void tst_Pane::stiffnessLoadedOnce()

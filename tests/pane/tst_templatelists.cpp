@@ -11,6 +11,7 @@
 #include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "stiffness/epdynamicsdata.h"
+#include "templates/nodepntdata.h"
 #include "templates/templatedata.h"
 #include "templates/templatekeys.h"
 #include "templates/templatesuitedata.h"
@@ -18,6 +19,7 @@
 #include <hxstyle.h>
 #include <hxundostack.h>
 
+#include <QtGui/QMouseEvent>
 #include <QtTest/QtTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
@@ -51,14 +53,18 @@ void chooseEntry(QComboBox *combo, const QString &text)
 }
 
 // A set for the geometry Atlas in an add-on folder, with a template file and
-// its picture for each label.
-void writeAddOnSet(const QString &folder, const QString &name, const QStringList &labels)
+// its picture for each label, then a template listed without a file when
+// fileless names one.
+void writeAddOnSet(const QString &folder, const QString &name, const QStringList &labels,
+                   const QString &fileless = QString())
 {
     QString templates;
     for (const QString &label : labels) {
         templates += QStringLiteral("<template><label>%1</label><file>%2%1.qpf</file></template>").arg(label, name);
         QVERIFY(writeFile(folder + "/" + name + label + ".qpf", templateFile("addon.png")));
     }
+    if (!fileless.isEmpty())
+        templates += QStringLiteral("<template><label>%1</label></template>").arg(fileless);
     QVERIFY(writePicture(folder + "/addon.png", 400, 600));
     QVERIFY(writeFile(folder + "/Templates.qpf",
                       QStringLiteral("<template_suite><version>2</version><template_sets><template_set>"
@@ -82,6 +88,7 @@ private slots:
 
     void listsFollowTheTemplateOnShow_data();
     void listsFollowTheTemplateOnShow();
+    void secondFigureEditsWhatASaveWrites();
 
 private:
     HxApp *m_app = nullptr;
@@ -165,7 +172,8 @@ void tst_TemplateLists::listsFollowTheTemplateOnShow_data()
     // "list:L" and "set:S" choose in the Template and the Template Set list,
     // "base" chooses the Base entry there (named after the set on show),
     // "script:L" is selectTemplate(L), "default" selectDefaultTemplate(),
-    // "figure:F" selects a bone of the figure F.
+    // "figure:F" selects a bone of the figure F (Atlas, Atlas2 of the same
+    // geometry, or Other).
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("set");
     QTest::addColumn<QString>("label");
@@ -211,6 +219,15 @@ void tst_TemplateLists::listsFollowTheTemplateOnShow_data()
     QTest::newRow("another figure whose set resolves to the template on show")
         << true << "Other" << QStringList{"list:Hands", "figure:Atlas"} << "Default" << "Hands"
         << "Default (Default)";
+    // The second figure's set file, merged again, reads the set anew.
+    QTest::newRow("a second figure of the same geometry")
+        << false << "Atlas" << QStringList{"figure:Atlas2"} << "Atlas" << "Body" << "Base (Atlas)";
+    QTest::newRow("a second figure of the same geometry, Base chosen after an add-on")
+        << false << "Atlas" << QStringList{"set:Extra", "base", "figure:Atlas2"} << "Atlas" << "Front"
+        << "Base (Atlas)";
+    QTest::newRow("template list, a template listed without a file")
+        << false << "Atlas" << QStringList{"set:Sparse", "list:Blank"} << "Default" << "Body"
+        << "Default (Default)";
 }
 
 void tst_TemplateLists::listsFollowTheTemplateOnShow()
@@ -232,18 +249,21 @@ void tst_TemplateLists::listsFollowTheTemplateOnShow()
     // Neither add-on names a default template.
     writeAddOnSet(m_fixture->atlasToolsFolder() + "/Sets/Extra", "Extra", {"Side", "Back"});
     writeAddOnSet(m_fixture->atlasToolsFolder() + "/Sets/Alike", "Alike", {"Side", "Body"});
+    writeAddOnSet(m_fixture->atlasToolsFolder() + "/Sets/Sparse", "Sparse", {"Side"}, "Blank");
     if (QTest::currentTestFailed())
         return;
     HxFigure *atlas = makeFigure("Atlas_1", "Atlas");
+    HxFigure *atlas2 = makeFigure("Atlas_2", "Atlas 2");
     // No content folder holds this asset: the figure has no set of its own.
     HxFigure *other = makeFigure("Other_1", "Other", "/Figures/Other/other.hxfig");
     m_scene->addNode(atlas);
+    m_scene->addNode(atlas2);
     m_scene->addNode(other);
     m_pane = new HxKorrinPane;
     m_pane->resize(420, 900);
     m_pane->show();
     settle();
-    auto figure = [&](const QString &name) { return name == "Atlas" ? atlas : other; };
+    auto figure = [&](const QString &name) { return name == "Atlas" ? atlas : name == "Atlas2" ? atlas2 : other; };
     m_scene->selectNode(figure(firstFigure)->findBoneByLabel("Head"), true);
     settle();
     QCOMPARE(m_pane->getSelectedSkeleton(), static_cast<HxSkeleton *>(figure(firstFigure)));
@@ -280,6 +300,64 @@ void tst_TemplateLists::listsFollowTheTemplateOnShow()
     QCOMPARE(m_pane->getEditorWidget()->getSelectorWidget()->getTemplate()->label, label);
     QCOMPARE(m_pane->getSelectedTemplateLabel(), label);
     QCOMPARE(setList()->currentText(), setEntry);
+}
+
+// After a second figure of the same geometry has merged the set file again,
+// a point moved on the picture is moved in the set that a save writes.
+void tst_TemplateLists::secondFigureEditsWhatASaveWrites()
+{
+    HxFigure *first = makeFigure("Atlas_1", "Atlas");
+    HxFigure *second = makeFigure("Atlas_2", "Atlas 2");
+    m_scene->addNode(first);
+    m_scene->addNode(second);
+    m_pane = new HxKorrinPane;
+    m_pane->resize(420, 900);
+    m_pane->show();
+    settle();
+    for (HxFigure *figure : {first, second}) {
+        m_scene->selectNode(figure->findBoneByLabel("Head"), true);
+        settle();
+    }
+    QCOMPARE(m_pane->getSelectedSkeleton(), static_cast<HxSkeleton *>(second));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Body"));
+    m_pane->setEditMode(true);
+
+    HxKorrinSelectorWidget *picture = m_pane->getEditorWidget()->getSelectorWidget();
+    BasePntData *head = picture->findDataPnt(BasePntData::NodePnt, "Head");
+    QVERIFY(head);
+    const QPoint before = head->position;
+    // A middle drag in edit mode moves the point.
+    const QPoint press = picture->pointRect(head).center();
+    const QPoint release = press + QPoint(40, 30);
+    QMouseEvent down(QEvent::MouseButtonPress, press, picture->mapToGlobal(press), Qt::MiddleButton,
+                     Qt::MiddleButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &down);
+    QMouseEvent move(QEvent::MouseMove, release, picture->mapToGlobal(release), Qt::NoButton, Qt::MiddleButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &move);
+    QMouseEvent up(QEvent::MouseButtonRelease, release, picture->mapToGlobal(release), Qt::MiddleButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &up);
+    const QPoint moved = head->position;
+    QVERIFY(moved != before);
+
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString saved = m_pane->saveTemplateSet("Atlas", out.path(), false, false);
+    QVERIFY(!saved.isEmpty());
+    RefPtr<TemplateSuiteData> read = makeRef<TemplateSuiteData>();
+    QVERIFY(read->mergeSetFile(saved));
+    const TemplateSetData *set = read->findTemplateSet("Atlas");
+    QVERIFY(set);
+    TemplateData *body = set->findTemplateByLabel("Body");
+    QVERIFY(body);
+    QVERIFY(body->load(true));
+    QPoint savedHead(-1, -1);
+    for (const RefPtr<NodePntData> &point : body->nodePoints) {
+        if (point->label == "Head")
+            savedHead = point->position;
+    }
+    QCOMPARE(savedHead, moved);
 }
 
 QTEST_MAIN(tst_TemplateLists)

@@ -81,6 +81,8 @@ private slots:
     void editRefusesNamesOutsideTheSet_data();
     void editRefusesNamesOutsideTheSet();
     void editKeepsUnsavedPoints();
+    void editShowsTheListedSetsTemplate_data();
+    void editShowsTheListedSetsTemplate();
     void addAppends();
     void deleteOffersOtherTemplates();
     void deleteWithNothingToChoose();
@@ -199,7 +201,7 @@ void tst_TemplateEditing::actionsActOnShownTemplate()
 
 void tst_TemplateEditing::editCancelled()
 {
-    QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
+    QSignalSpy requests(m_pane, &HxKorrinPane::changeTemplateRequested);
     QSignalSpy listChanges(tplList(), QOverload<int>::of(&QComboBox::currentIndexChanged));
     m_responder->rejectDialog([](QDialog *d) { field(d, "LabelLEdit")->setText("Torso"); });
     choose("Edit Template...");
@@ -216,13 +218,14 @@ void tst_TemplateEditing::editUnchanged()
 {
     TemplateData *body = atlasSet()->findTemplateByLabel("Body");
     const QString file = body->file;
-    QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
+    QSignalSpy requests(m_pane, &HxKorrinPane::changeTemplateRequested);
     m_responder->acceptDialog();
     choose("Edit Template...");
     checkResponder();
     QCOMPARE(m_responder->answered(), 1);
     QCOMPARE(requests.count(), 1);
-    QCOMPARE(requests.first().at(0).toString(), QStringLiteral("Body"));
+    QCOMPARE(requests.first().at(1).toString(), QStringLiteral("Body"));
+    QCOMPARE(selector()->getTemplate(), body);
     QCOMPARE(body->file, file);
     QCOMPARE(body->bgFile, m_fixture->atlasToolsFolder() + "/atlas.png");
 }
@@ -234,7 +237,7 @@ void tst_TemplateEditing::editRenames()
     TemplateData *body = atlasSet()->findTemplateByLabel("Body");
     TemplateData *front = atlasSet()->findTemplateByLabel("Front");
     atlasSet()->defaultLabel = QStringLiteral("Body");
-    QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
+    QSignalSpy requests(m_pane, &HxKorrinPane::changeTemplateRequested);
     m_responder->acceptDialog([](QDialog *d) {
         field(d, "LabelLEdit")->setText("Torso");
         field(d, "FilenameLEdit")->setText("views/Torso.qpf");
@@ -243,7 +246,8 @@ void tst_TemplateEditing::editRenames()
     choose("Edit Template...");
     checkResponder();
     QCOMPARE(requests.count(), 1);
-    QCOMPARE(requests.first().at(0).toString(), QStringLiteral("Torso"));
+    QCOMPARE(requests.first().at(1).toString(), QStringLiteral("Torso"));
+    QCOMPARE(selector()->getTemplate(), body);
     QCOMPARE(m_pane->getSelectedTemplateLabel(), QStringLiteral("Torso"));
     QCOMPARE(atlasSet()->findTemplateByLabel("Torso"), body);
     QCOMPARE(body->file, m_fixture->atlasToolsFolder() + "/views/Torso.qpf");
@@ -278,7 +282,7 @@ void tst_TemplateEditing::editRefusesNamesOutsideTheSet()
     TemplateData *body = atlasSet()->findTemplateByLabel("Body");
     const QString file = body->file;
     const QString background = body->bgFile;
-    QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
+    QSignalSpy requests(m_pane, &HxKorrinPane::changeTemplateRequested);
     m_responder->acceptDialog([&](QDialog *d) {
         field(d, "LabelLEdit")->setText("Torso");
         d->findChild<QLineEdit *>(QStringLiteral("KorrinEditTemplate") + suffix)->setText(text);
@@ -309,6 +313,46 @@ void tst_TemplateEditing::editKeepsUnsavedPoints()
     QCOMPARE(selector()->getTemplate(), body);
     QCOMPARE(body->nodePoints.size(), nodePoints);
     QVERIFY(!page()->findPoint(BasePntData::NodePnt, QStringLiteral("Head")));
+}
+
+void tst_TemplateEditing::editShowsTheListedSetsTemplate_data()
+{
+    QTest::addColumn<QString>("label"); // chosen in the default set's list first
+    QTest::addColumn<QString>("newLabel"); // empty: accepted unchanged
+    QTest::newRow("unchanged, a label the figure's set has too") << "Body" << "";
+    QTest::newRow("renamed to a label of the figure's set") << "Hands" << "Front";
+}
+
+// With the default set standing in for the figure's, the edited template is
+// the one shown afterwards, in the default set the lists go on holding, even
+// where the figure's set has a template of that label.
+void tst_TemplateEditing::editShowsTheListedSetsTemplate()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, newLabel);
+    m_pane->selectDefaultTemplate();
+    choose(label);
+    TemplateSetData *defaultSet = m_pane->getTemplateSuite()->findTemplateSet("Default");
+    TemplateData *edited = defaultSet->findTemplateByLabel(label);
+    QCOMPARE(selector()->getTemplate(), edited);
+    m_responder->acceptDialog([&newLabel](QDialog *d) {
+        if (!newLabel.isEmpty())
+            field(d, "LabelLEdit")->setText(newLabel);
+    });
+    choose("Edit Template...");
+    checkResponder();
+    const QString shownLabel = newLabel.isEmpty() ? label : newLabel;
+    QCOMPARE(edited->label, shownLabel);
+    QCOMPARE(selector()->getTemplate(), edited);
+    QCOMPARE(m_pane->getSelectedTemplateSetName(), QStringLiteral("Default"));
+    QCOMPARE(m_pane->getSelectedTemplateLabel(), shownLabel);
+    QCOMPARE(m_pane->selectedTemplateFile(), edited->file);
+    QStringList labels{"Body", "Hands"};
+    labels.replace(labels.indexOf(label), shownLabel);
+    QCOMPARE(m_pane->getSelectedTemplateSetLabels(), labels);
+    QCOMPARE(tplList()->currentText(), shownLabel);
+    QCOMPARE(m_pane->findChild<QComboBox *>("KorrinTemplateSetCmb")->currentText(),
+             QStringLiteral("Default (Default)"));
 }
 
 // Add appends a template to the set, refills the list and shows nothing new.
@@ -410,7 +454,7 @@ void tst_TemplateEditing::setReplacedWhileDialogOpen()
     QFETCH(QString, action);
     QFETCH(bool, removeTemplate);
     RefPtr<TemplateSetData> old(atlasSet());
-    QSignalSpy requests(page(), &HxKorrinEditorWidget::changeTemplateRequested);
+    QSignalSpy requests(m_pane, &HxKorrinPane::changeTemplateRequested);
     m_responder->acceptDialog([&](QDialog *d) {
         if (removeTemplate)
             old->removeTemplate(old->findTemplateByLabel("Body"));
