@@ -362,9 +362,8 @@ void tst_SettingsStore::refusalsSayWhatHappened()
     QCOMPARE(readFile(real), before);
 }
 
-// The store's folder is found without opening anything in it: FIFOs where
-// the settings folder would hold other organisations' files would block the
-// first look-up for good. A blocked open is released from here (opening the
+// The store's folder is found without opening anything in it: a FIFO under
+// a name that a settings look-up there opens would block it for good. A blocked open is released from here (opening the
 // other end without blocking succeeds only while a reader waits), so a
 // look-up that opens one ends and is caught rather than hanging.
 void tst_SettingsStore::settingsFolderIsFoundWithoutOpeningFiles()
