@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <climits>
+
 namespace {
 
 // A settings file is a few kilobytes; one far larger is not read into memory.
@@ -244,10 +246,12 @@ QString HxAppSettings::storeFile()
     if (application.isEmpty())
         application = QStringLiteral("hxhost");
     // Only QSettings knows the folder of its user scope (QSettings::setPath,
-    // XDG_CONFIG_HOME), and it reads the files it names as soon as it is
-    // made: the folder is asked of one named for an organisation that has no
-    // files, so that nothing of ours is opened before it has been checked.
-    const QString probeOrganization = QStringLiteral(".hxcore-no-such-organisation");
+    // XDG_CONFIG_HOME), and it opens every file it names that is there as
+    // soon as it is made: a FIFO under any name it looks up would block it
+    // for good. So it is asked under an organisation name longer than any
+    // path the system takes: every file it names is then too long even to
+    // be looked up, and none is opened.
+    const QString probeOrganization = QStringLiteral(".hxcore-") + QString(PATH_MAX, QLatin1Char('x'));
     const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, probeOrganization, QStringLiteral("none"));
     const QString probeFile = probe.fileName();
     const int cut = probeFile.lastIndexOf(probeOrganization + QLatin1Char('/'));
@@ -331,6 +335,9 @@ bool HxAppSettings::writeStore(const std::function<void(QSettings &)> &change, Q
     QVariantMap intended;
     {
         QSettings store(copy, QSettings::IniFormat);
+        // QSettings reads a section only when it is first asked for: a fault
+        // inside one shows only after every section has been read.
+        store.allKeys();
         if (store.status() == QSettings::FormatError) {
             *error = QStringLiteral("cannot write %1: its contents are not in the settings format, so it is left "
                                     "as it is")

@@ -30,7 +30,7 @@ public:
     // The file of the store every HxAppSettings and the pane settings use:
     // the application's organisation and name as QSettings names them (in
     // the folder QSettings::setPath or XDG_CONFIG_HOME give), found without
-    // opening it.
+    // opening any file.
     static QString storeFile();
     // Checks the store's file before anything reads it. The store takes its
     // file only as the file reader reads it; one that is there and is not

@@ -6,10 +6,12 @@
 
 namespace {
 
+// Anything there but a folder is the script: a FIFO or a device is refused
+// by its reader, which says so, rather than passed over here in silence.
 QString existingFile(const QString &path)
 {
     const QString found = HxFileIO::findPathIgnoringCase(QString(), path);
-    return !found.isEmpty() && QFileInfo(found).isFile() ? found : QString();
+    return !found.isEmpty() && !QFileInfo(found).isDir() ? found : QString();
 }
 
 } // namespace

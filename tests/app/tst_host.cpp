@@ -92,6 +92,8 @@ private slots:
     void argumentsThatNameNoFileAreRefused();
     void fileNameCodecKeepsEveryByte_data();
     void fileNameCodecKeepsEveryByte();
+    void fileNameCodecEncodesOnlyItsEscapes_data();
+    void fileNameCodecEncodesOnlyItsEscapes();
 
 private:
     using Result = KorrinTest::HostRun;
@@ -328,6 +330,7 @@ void tst_Host::fileNameCodecKeepsEveryByte_data()
     QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9") << QString();
     QTest::newRow("lone continuation bytes") << QByteArray("\x80\xbf") << QString();
     QTest::newRow("overlong slash") << QByteArray("a\xc0\xaf" "b") << QString();
+    QTest::newRow("three-byte overlong slash") << QByteArray("a\xe0\x80\xaf" "b") << QString();
     QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80") << QString();
     QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << QString();
     QTest::newRow("cut off at the end") << QByteArray("euro\xe2\x82") << QString();
@@ -367,6 +370,44 @@ void tst_Host::fileNameCodecKeepsEveryByte()
     if (!text.isEmpty())
         QCOMPARE(decoded, text);
     QVERIFY(xmlStaysUtf8);
+}
+
+void tst_Host::fileNameCodecEncodesOnlyItsEscapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("name");
+
+    // Between 'a' and 'b'.
+    const auto text = [](std::initializer_list<ushort> units) {
+        QString out(QLatin1Char('a'));
+        for (const ushort unit : units)
+            out += QChar(unit);
+        return out + QLatin1Char('b');
+    };
+    QTest::newRow("escaped byte") << text({0xdcff}) << QByteArray("a\xff" "b");
+    // Decoding never gives these; they are no byte of a name.
+    QTest::newRow("lone escape below the bytes") << text({0xdc41}) << QByteArray("a?b");
+    QTest::newRow("lone high surrogate") << text({0xd83d}) << QByteArray("a?b");
+    QTest::newRow("outside the BMP") << text({0xd83d, 0xde00}) << QByteArray("a\xf0\x9f\x98\x80" "b");
+}
+
+// Text that decoding did not give encodes as Qt's UTF-8 would, whether it
+// comes whole or one character at a time (a pair split between two calls).
+void tst_Host::fileNameCodecEncodesOnlyItsEscapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, name);
+    if (QTextCodec::codecForLocale()->mibEnum() != 106)
+        QSKIP("the locale does not use UTF-8");
+    HostFileNameCodec::installForLocale();
+    const QByteArray whole = QFile::encodeName(text);
+    QTextEncoder encoder(QTextCodec::codecForLocale());
+    QByteArray pieces;
+    for (const QChar c : text)
+        pieces += encoder.fromUnicode(&c, 1);
+    QTextCodec::setCodecForLocale(nullptr);
+    QCOMPARE(whole.toHex(), name.toHex());
+    QCOMPARE(pieces.toHex(), name.toHex());
 }
 
 QTEST_GUILESS_MAIN(tst_Host)

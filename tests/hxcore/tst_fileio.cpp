@@ -1,6 +1,7 @@
 #include "hxfileio.h"
 #include "hximagemgr.h"
 #include "hxscript.h"
+#include "specialfiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -288,6 +289,8 @@ void TestFileIO::scriptFile_data()
     QTest::newRow("other case") << "Tip Pages/hxkorrinpane/default" << "tip pages/HxKorrinPane/Default.js";
     QTest::newRow("given with extension") << "tip pages/HxKorrinPane/Default.js" << "tip pages/HxKorrinPane/Default.js";
     QTest::newRow("folder named like a script") << "tip pages/Folder" << "-";
+    // Its reader refuses it, saying so.
+    QTest::newRow("FIFO named like a script") << "tip pages/Pipe" << "tip pages/Pipe.js";
     QTest::newRow("missing") << "tip pages/HxKorrinPane/Other" << "-";
 }
 
@@ -299,6 +302,9 @@ void TestFileIO::scriptFile()
     QVERIFY(dir.isValid());
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("tip pages/HxKorrinPane"))));
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("tip pages/Folder.js"))));
+    QVERIFY(!KorrinTest::makeSpecialFile(dir.filePath(QStringLiteral("tip pages")), QStringLiteral("Pipe.js"),
+                                         QStringLiteral("fifo"))
+                 .isEmpty());
     QVERIFY(writeFile(dir.filePath(QStringLiteral("tip pages/HxKorrinPane/Default.js")), "// tip"));
 
     const QString found = HxScript::getScriptFile(dir.filePath(asked));

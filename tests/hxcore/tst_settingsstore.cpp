@@ -15,7 +15,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -73,6 +78,9 @@ private slots:
     void scratchCopyBesideTheFile();
     void refusalsSayWhatHappened_data();
     void refusalsSayWhatHappened();
+    void settingsFolderIsFoundWithoutOpeningFiles();
+    void rewriteMovesTheTimeForward_data();
+    void rewriteMovesTheTimeForward();
 
 private:
     QString storeFile() const;
@@ -299,6 +307,8 @@ void tst_SettingsStore::refusalsSayWhatHappened_data()
     const QString notSettings = QStringLiteral("cannot write %1: its contents are not in the settings format, so it "
                                                "is left as it is");
     QTest::newRow("garbled") << "garbled" << notSettings;
+    // QSettings finds this only once it reads the section.
+    QTest::newRow("garbled inside a section") << "garbled section" << notSettings;
     QTest::newRow("link to a garbled file beside it") << "link to garbled" << notSettings;
     QTest::newRow("link to a file outside its folder")
         << "link outside" << QStringLiteral("cannot write %1: it is a link to a file outside %2");
@@ -320,6 +330,8 @@ void tst_SettingsStore::refusalsSayWhatHappened()
     QString real = file;
     if (kind == QLatin1String("garbled")) {
         QVERIFY(writePlain(file, garbled));
+    } else if (kind == QLatin1String("garbled section")) {
+        QVERIFY(writePlain(file, good + "no setting on this line\n"));
     } else {
         real = kind == QLatin1String("link outside") ? m_dir.filePath(QStringLiteral("elsewhere-%1.conf").arg(run))
                                                      : folder + QStringLiteral("/real.conf");
@@ -338,7 +350,7 @@ void tst_SettingsStore::refusalsSayWhatHappened()
         ok = settings.sync(&message);
     }
     QCOMPARE(entries(folder), entriesBefore);
-    QCOMPARE(QFileInfo(file).isSymLink(), kind != QLatin1String("garbled"));
+    QCOMPARE(QFileInfo(file).isSymLink(), kind.startsWith(QLatin1String("link")));
     if (error.isEmpty()) {
         QVERIFY2(ok, qPrintable(message));
         QVERIFY(readFile(real).contains("DragPosition=2"));
@@ -348,6 +360,80 @@ void tst_SettingsStore::refusalsSayWhatHappened()
     QVERIFY(!ok);
     QCOMPARE(message, QString(error).replace(QLatin1String("%1"), file).replace(QLatin1String("%2"), folder));
     QCOMPARE(readFile(real), before);
+}
+
+// The store's folder is found without opening anything in it: a FIFO under
+// a name that a settings look-up there opens would block it for good. A blocked open is released from here (opening the
+// other end without blocking succeeds only while a reader waits), so a
+// look-up that opens one ends and is caught rather than hanging.
+void tst_SettingsStore::settingsFolderIsFoundWithoutOpeningFiles()
+{
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    const QString organisation = config.filePath(QStringLiteral(".hxcore-no-such-organisation"));
+    QVERIFY(QDir().mkpath(organisation));
+    const QStringList fifos{organisation + QStringLiteral("/none.conf"), organisation + QStringLiteral(".conf"),
+                            config.filePath(QStringLiteral("KorrinTest.conf"))};
+    for (const QString &fifo : fifos)
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    struct RestorePath
+    {
+        ~RestorePath() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder); }
+        QString folder;
+    } restore{m_dir.path()};
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+
+    std::atomic<bool> done{false};
+    QString found;
+    std::thread lookUp([&] {
+        found = HxAppSettings::storeFile();
+        done = true;
+    });
+    QStringList opened;
+    while (!done) {
+        for (const QString &fifo : fifos) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                if (!opened.contains(fifo))
+                    opened << fifo;
+                ::close(fd);
+            }
+        }
+        std::this_thread::yield();
+    }
+    lookUp.join();
+    QVERIFY2(opened.isEmpty(), qPrintable(opened.join(QLatin1Char(' '))));
+    QCOMPARE(found, config.filePath(QStringLiteral("KorrinTest/store.conf")));
+}
+
+// QSettings reads a file again only when its size or time changed, so a
+// rewrite may move the time on; never back, below a file written before it.
+void tst_SettingsStore::rewriteMovesTheTimeForward_data()
+{
+    QTest::addColumn<QDateTime>("lastWrite"); // invalid: as just written
+
+    QTest::newRow("written just now") << QDateTime();
+    QTest::newRow("written long ago") << QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+}
+
+void tst_SettingsStore::rewriteMovesTheTimeForward()
+{
+    QFETCH(QDateTime, lastWrite);
+    const QString file = storeFile();
+    if (lastWrite.isValid()) {
+        QFile store(file);
+        QVERIFY(store.open(QIODevice::ReadWrite));
+        QVERIFY(store.setFileTime(lastWrite, QFileDevice::FileModificationTime));
+    }
+    const QString earlier = m_dir.filePath(QStringLiteral("written-before-the-rewrite"));
+    QVERIFY(writePlain(earlier, "x"));
+
+    HxAppSettings settings(QStringLiteral("Korrin"));
+    settings.setValue(QStringLiteral("DataFileKey"), QString(64, QLatin1Char('b')));
+    QString error;
+    QVERIFY2(settings.sync(&error), qPrintable(error));
+    const QDateTime rewritten = QFileInfo(file).lastModified();
+    QVERIFY2(rewritten >= QFileInfo(earlier).lastModified(), qPrintable(rewritten.toString(Qt::ISODateWithMs)));
 }
 
 QTEST_GUILESS_MAIN(tst_SettingsStore)

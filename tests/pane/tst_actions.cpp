@@ -8,6 +8,8 @@
 #include "korrinactions.h"
 #include "korrinpane.h"
 #include "modalresponder.h"
+#include "specialfiles.h"
+#include "warningcollector.h"
 #include "poseeditor/poseeditor.h"
 #include "selector/hxkorrinselectorwidget.h"
 #include "templates/nodepntdata.h"
@@ -272,24 +274,36 @@ void tst_Actions::settingsRoundTrip()
 }
 
 // The tip page is the pane's default page below the resources folder; with
-// none there the tabs keep the script they had.
+// none there the tabs keep the script they had. A default page that is there
+// but no regular file reaches the tabs, which refuse it with a line naming it.
 void tst_Actions::tipPage_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("found");
-    QTest::newRow("default page") << "tip pages/HxKorrinPane/Default.js" << true;
-    QTest::newRow("other case") << "Tip Pages/hxkorrinpane/default.JS" << true;
-    QTest::newRow("other page") << "tip pages/HxKorrinPane/Other.js" << false;
-    QTest::newRow("other pane") << "tip pages/HxOtherPane/Default.js" << false;
-    QTest::newRow("no extension") << "tip pages/HxKorrinPane/Default" << false;
+    QTest::addColumn<QString>("special"); // the kind of special file; empty: a page of text
+    QTest::newRow("default page") << "tip pages/HxKorrinPane/Default.js" << true << QString();
+    QTest::newRow("other case") << "Tip Pages/hxkorrinpane/default.JS" << true << QString();
+    QTest::newRow("other page") << "tip pages/HxKorrinPane/Other.js" << false << QString();
+    QTest::newRow("other pane") << "tip pages/HxOtherPane/Default.js" << false << QString();
+    QTest::newRow("no extension") << "tip pages/HxKorrinPane/Default" << false << QString();
+    QTest::newRow("FIFO") << "tip pages/HxKorrinPane/Default.js" << true << "fifo";
+    QTest::newRow("link to a device") << "tip pages/HxKorrinPane/Default.js" << true << "link to an endless device";
 }
 
 void tst_Actions::tipPage()
 {
     QFETCH(QString, file);
     QFETCH(bool, found);
+    QFETCH(QString, special);
     const QString resources = m_app->getResourcesPath();
-    QVERIFY(writeFile(resources + "/" + file, "// tips\n"));
+    const QString page = resources + "/" + file;
+    if (special.isEmpty()) {
+        QVERIFY(writeFile(page, "// tips\n"));
+    } else {
+        QVERIFY(QDir().mkpath(QFileInfo(page).absolutePath()));
+        QCOMPARE(KorrinTest::makeSpecialFile(QFileInfo(page).absolutePath(), QFileInfo(page).fileName(), special),
+                 page);
+    }
     const QString earlier = m_fixture->root() + "/earlier.js";
     QVERIFY(writeFile(earlier, "// earlier tips\n"));
 
@@ -297,13 +311,20 @@ void tst_Actions::tipPage()
     QVERIFY(p);
     HxInfoTabs *tabs = p->getInfoDivider()->getInfoTabs();
     tabs->setTipUIScript(earlier);
+    KorrinTest::WarningCollector warnings;
     p->restoreSettings(HxPaneSettings());
-    if (found) {
-        QCOMPARE(QFileInfo(tabs->getTipUIScript()).canonicalFilePath(),
-                 QFileInfo(resources + "/" + file).canonicalFilePath());
-        QCOMPARE(tabs->tipText(), QStringLiteral("// tips\n"));
-    } else {
+    if (!found) {
         QCOMPARE(tabs->getTipUIScript(), earlier);
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
+    } else if (special.isEmpty()) {
+        QCOMPARE(QFileInfo(tabs->getTipUIScript()).canonicalFilePath(), QFileInfo(page).canonicalFilePath());
+        QCOMPARE(tabs->tipText(), QStringLiteral("// tips\n"));
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
+    } else {
+        QCOMPARE(QDir::cleanPath(tabs->getTipUIScript()), QDir::cleanPath(page));
+        QCOMPARE(tabs->tipText(), QString());
+        QCOMPARE(warnings.warnings().size(), 1);
+        QVERIFY2(warnings.warnings().constFirst().contains(tabs->getTipUIScript()), qPrintable(warnings.text()));
     }
 }
 
