@@ -18,7 +18,7 @@ public:
     static HxNode *findNode(const QString &label);
     // Delivers the posted events and those their handlers post in turn (a
     // pane that switches pages makes the new page ask for its own refresh),
-    // until none of normal priority waits.
+    // until a pass finds nothing to deliver.
     static void deliverPostedEvents();
 
 public slots:
