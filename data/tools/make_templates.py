@@ -349,9 +349,11 @@ def body_points(bones, with_properties):
     at = lambda name, t=0.5: view.point(mid(bones[name]["origin"], bones[name]["end"], t))
     nodes = [
         # A positive Z turn tips an upright bone toward the figure's right,
-        # the picture's left: the tilt (control 3) runs against Z.
-        node_point(at("head"), "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", False, 300)}),
-        node_point(at("neck"), "Neck", {1: ("yRot", False, 400), 2: ("xRot", False, 400), 3: ("zRot", False, 400)}),
+        # the picture's left: the tilt (control 3) runs against Z. A positive
+        # Y turn takes the face toward the figure's left, the picture's
+        # right: the head and neck turn (control 1) goes with Y.
+        node_point(at("head"), "Head", {1: ("yRot", True, 300), 2: ("xRot", False, 300), 3: ("zRot", False, 300)}),
+        node_point(at("neck"), "Neck", {1: ("yRot", True, 400), 2: ("xRot", False, 400), 3: ("zRot", False, 400)}),
         node_point(at("chest", 0.6), "Chest", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
                                                3: ("zRot", False, 400)}),
         node_point(at("abdomen"), "Abdomen", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
@@ -517,9 +519,10 @@ def face_points(bones):
     head = view.point((0, 171))
     neck = view.point((0, 149))
     jaw = view.point((0, 156.5))
+    # As on the body: the face turns with the mouse.
     nodes = [
-        node_point(head, "Head", {1: ("yRot", False, 300), 2: ("xRot", False, 300), 3: ("zRot", False, 300)}),
-        node_point(neck, "Neck", {1: ("yRot", False, 400), 2: ("xRot", False, 400)}),
+        node_point(head, "Head", {1: ("yRot", True, 300), 2: ("xRot", False, 300), 3: ("zRot", False, 300)}),
+        node_point(neck, "Neck", {1: ("yRot", True, 400), 2: ("xRot", False, 400)}),
         node_point(jaw, "Lower Jaw", {2: ("xRot", True, 200)}, label="Jaw"),
     ]
     # The eyes look at the viewer: positive Y turns the pupils toward the

@@ -43,6 +43,23 @@ HxNumericProperty *findProperty(HxNode *node, const QString &name)
     return qobject_cast<HxNumericProperty *>(node->findPropertyByLabel(name));
 }
 
+// Tells whether anything at all was delivered while it watched.
+class DeliveryWatch : public QObject
+{
+public:
+    DeliveryWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~DeliveryWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool delivered = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        delivered = true;
+        return false;
+    }
+};
+
 } // namespace
 
 HostScriptApi::HostScriptApi(QObject *parent) : QObject(parent)
@@ -174,7 +191,26 @@ void HostScriptApi::print(const QString &text) const
 
 void HostScriptApi::processEvents() const
 {
-    QCoreApplication::processEvents();
+    deliverPostedEvents();
+}
+
+void HostScriptApi::deliverPostedEvents()
+{
+    if (!QCoreApplication::instance())
+        return;
+    // One pass delivers only what was posted before it began; what its
+    // handlers post waits for the next. Passes go on until one finds nothing
+    // to deliver. Something that posts again on every delivery (or a timer
+    // that keeps firing) would never let that happen: after this many passes
+    // the script goes on regardless.
+    constexpr int maxPasses = 100;
+    DeliveryWatch watch;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        watch.delivered = false;
+        QCoreApplication::processEvents();
+        if (!watch.delivered)
+            return;
+    }
 }
 
 void HostScriptApi::quit(double exitCode)

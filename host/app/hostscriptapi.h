@@ -16,6 +16,10 @@ public:
     explicit HostScriptApi(QObject *parent = nullptr);
 
     static HxNode *findNode(const QString &label);
+    // Delivers the posted events and those their handlers post in turn (a
+    // pane that switches pages makes the new page ask for its own refresh),
+    // until a pass finds nothing to deliver.
+    static void deliverPostedEvents();
 
 public slots:
     // Makes the first node with that label the only selection.
@@ -40,6 +44,8 @@ public slots:
     // Shows the pane of that class; false when there is none.
     bool showPane(const QString &className) const;
     void print(const QString &text) const;
+    // What a user's next action would meet: every posted event is
+    // delivered, also those posted while delivering (deliverPostedEvents).
     void processEvents() const;
     // Ends the program with this exit code once the script has returned.
     // Only whole numbers 0..255 are exit codes a process can report; any

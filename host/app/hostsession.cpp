@@ -249,6 +249,14 @@ void HostSession::saveSceneFromMenu()
     }
 }
 
+void HostSession::showWindow()
+{
+    if (!m_window)
+        return;
+    m_window->show();
+    HostScriptApi::deliverPostedEvents();
+}
+
 bool HostSession::runScript(const QString &file, QString *error)
 {
     // Scripts are text of a few kilobytes; a FIFO or a device would hang or

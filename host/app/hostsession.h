@@ -32,6 +32,8 @@ public:
     // Everything else: scene, figure, window, script classes.
     bool start(QString *error);
 
+    // Shows the main window and delivers what its panes post on being shown.
+    void showWindow();
     // Runs a script file; false with the script's error (file:line: message).
     bool runScript(const QString &file, QString *error);
     bool saveScreenshot(const QString &file, QString *error);

@@ -85,8 +85,13 @@ int main(int argc, char **argv)
         }
         if (!session.start(&error))
             return fail(error);
-        if (!options.scriptFile.isEmpty() && !session.runScript(options.scriptFile, &error))
-            return fail(error);
+        if (!options.scriptFile.isEmpty()) {
+            // A script meets the panes as a user does: shown, and following
+            // the selection (a hidden pane waits for its show to refresh).
+            session.showWindow();
+            if (!session.runScript(options.scriptFile, &error))
+                return fail(error);
+        }
         if (!options.saveSceneFile.isEmpty() && !session.saveScene(options.saveSceneFile, &error))
             return fail(error);
         if (!options.screenshotFile.isEmpty() && !session.saveScreenshot(options.screenshotFile, &error))

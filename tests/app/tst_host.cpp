@@ -87,6 +87,8 @@ private slots:
     void scriptExitCode();
     void screenshot();
     void demoPoseTakesEveryValue();
+    void scriptDrivesThePosePane_data();
+    void scriptDrivesThePosePane();
     void namesThatAreNoUtf8_data();
     void namesThatAreNoUtf8();
     void argumentsThatNameNoFileAreRefused();
@@ -227,6 +229,59 @@ void tst_Host::demoPoseTakesEveryValue()
     const Result r = run({QStringLiteral("--script"), script, QStringLiteral("--quit")});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QVERIFY2(r.out.contains(QStringLiteral("pose ok")), qPrintable(r.out));
+}
+
+void tst_Host::scriptDrivesThePosePane_data()
+{
+    QTest::addColumn<QByteArray>("reach"); // script that ends with the left hand selected
+
+    QTest::newRow("figure selected at start") << QByteArray("Host.selectNode('Left Hand'); Host.processEvents();");
+    // The pane shows its guide page meanwhile: the posing page, shown again,
+    // asks for its own refresh, which one processEvents() delivers too.
+    QTest::newRow("after nothing was selected")
+        << QByteArray("Host.clearSelection(); Host.processEvents(); Host.selectNode('Left Hand'); Host.processEvents();");
+}
+
+// A script from the command line meets the pose pane as a user would: it
+// follows the selection, so the figure's own templates are there to choose.
+void tst_Host::scriptDrivesThePosePane()
+{
+    QFETCH(QByteArray, reach);
+    const QString script = writeFile(QStringLiteral("hands.js"), reach + R"(
+        var pane = Host.pane('HxKorrinPane');
+        pane.selectTemplate('Hands');
+        Host.print([pane.getSelectedGeometryName(), pane.getSelectedTemplateSetName(),
+                    pane.getSelectedTemplateLabel(), pane.getSelectedTemplateSetLabels().join(',')].join('|'));
+    )");
+    const QString png = QDir(m_dir.path()).filePath(QStringLiteral("hands.png"));
+    QFile::remove(png);
+    const Result r = run({QStringLiteral("--script"), script, QStringLiteral("--screenshot"), png});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(r.out.trimmed(), QStringLiteral("Mannequin|Mannequin|Hands|Body,Hands,Face"));
+
+    // The hands' picture is mostly one skin colour, which no other demo
+    // picture and nothing else in the window has.
+    const QImage picture(QStringLiteral(KORRIN_TEST_SOURCE_DIR
+                                        "/../data/content/Figures/Mannequin/Tools/Korrin/Mannequin/Hands.png"));
+    QVERIFY(!picture.isNull());
+    QHash<QRgb, int> share;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++share[picture.pixel(x, y)];
+    }
+    QRgb skin = 0;
+    for (auto it = share.cbegin(); it != share.cend(); ++it) {
+        if (it.value() > share.value(skin))
+            skin = it.key();
+    }
+    const QImage shot = QImage(png).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!shot.isNull());
+    int shown = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            shown += shot.pixel(x, y) == skin;
+    }
+    QVERIFY2(shown >= 1000, qPrintable(QStringLiteral("%1 pixels of the hands' skin colour").arg(shown)));
 }
 
 void tst_Host::namesThatAreNoUtf8_data()

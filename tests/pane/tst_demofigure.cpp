@@ -170,7 +170,9 @@ void tst_DemoFigure::dragsTurnBonesTheWayThePictureShows_data()
     QTest::newRow("right thigh, drag left") << "Right Thigh" << QPoint(-20, 0) << "Right Foot" << right;
     QTest::newRow("left thigh, drag up") << "Left Thigh" << QPoint(0, -20) << "Left Foot" << forward;
     QTest::newRow("left shin, drag up") << "Left Shin" << QPoint(0, -20) << "Left Foot" << back;
-    QTest::newRow("head, drag right") << "Head" << QPoint(20, 0) << "Lower Jaw" << right;
+    // The face turns toward the drag.
+    QTest::newRow("head, drag right") << "Head" << QPoint(20, 0) << "Lower Jaw" << left;
+    QTest::newRow("neck, drag left") << "Neck" << QPoint(-20, 0) << "Lower Jaw" << right;
     QTest::newRow("head, drag down") << "Head" << QPoint(0, 20) << "Lower Jaw" << up;
 }
 
@@ -468,19 +470,53 @@ void tst_DemoFigure::everyDemoControlFollowsTheMouse()
         QVERIFY2(drag(target, travel, motion), qPrintable(way));
         QHash<BasePntData *, Ends> partnerMotions;
         // A group whose members move apart on the picture (fingers that
-        // spread) has no one way to go; its sides still mirror each other.
+        // spread) has no one way to go as a whole; its sides still mirror
+        // each other.
         bool spreads = false;
-        const QList<NodeBaseData *> members = driven(target);
-        for (NodeBaseData *a : members) {
-            for (NodeBaseData *b : members) {
-                if (a->node && b->node && !a->control(control).propertyName.isEmpty()
-                    && !b->control(control).propertyName.isEmpty()) {
-                    HxVec3 ma = onPicture(tpl, motion.value(a->node));
-                    HxVec3 mb = onPicture(tpl, motion.value(b->node));
-                    ma.z = 0;
-                    mb.z = 0;
-                    spreads = spreads || ma.dot(mb) < -0.01f;
+        QList<const HxNode *> spreading;
+        for (NodeBaseData *a : driven(target)) {
+            if (a->node && !a->control(control).propertyName.isEmpty())
+                spreading.append(a->node);
+        }
+        for (const HxNode *a : spreading) {
+            for (const HxNode *b : spreading) {
+                HxVec3 ma = onPicture(tpl, motion.value(a));
+                HxVec3 mb = onPicture(tpl, motion.value(b));
+                ma.z = 0;
+                mb.z = 0;
+                spreads = spreads || ma.dot(mb) < -0.01f;
+            }
+        }
+        // Fingers fan out on the drag toward their thumb and close on the
+        // other: that drag is judged by the member on its side, the one
+        // nearest the thumb (the index), which goes with the mouse.
+        if (spreads) {
+            const QString thumbName = spreading.constFirst()->getName().left(1) + QStringLiteral("Thumb1");
+            const HxNode *thumb = byName.value(thumbName);
+            QVERIFY2(thumb, qPrintable(thumbName));
+            const auto onPlane = [&](const HxVec3 &w) {
+                HxVec3 v = onPicture(tpl, w);
+                v.z = 0;
+                return v;
+            };
+            HxVec3 middle(0, 0, 0);
+            for (const HxNode *n : spreading)
+                middle = middle + n->getWSPos();
+            middle = middle * (1.0f / float(spreading.size()));
+            if (onPlane(thumb->getWSPos() - middle).dot(mouse) > 0) {
+                const HxNode *nearest = spreading.constFirst();
+                for (const HxNode *n : spreading) {
+                    if (onPlane(n->getWSPos() - thumb->getWSPos()).length()
+                        < onPlane(nearest->getWSPos() - thumb->getWSPos()).length())
+                        nearest = n;
                 }
+                const HxVec3 end = onPlane(motion.value(nearest));
+                const float along = end.dot(mouse);
+                const float across = horizontal ? qAbs(end.y) : qAbs(end.x);
+                QVERIFY2(along > 0 && 2 * along >= across,
+                         qPrintable(QStringLiteral("%1, %2 toward %3: %4 moves %5 on the picture")
+                                        .arg(target->getLabel(), way, thumb->getLabel(), nearest->getLabel(),
+                                             describe(end))));
             }
         }
         for (NodeBaseData *subject : driven(target)) {
@@ -506,17 +542,33 @@ void tst_DemoFigure::everyDemoControlFollowsTheMouse()
             if (most < 0.01f)
                 continue; // at its limit this way
             movedAtAll = true;
-            const HxVec3 end = onPicture(tpl, motion.value(node));
-            const QString what =
-                QStringLiteral("%1, %2: end moves %3 on the picture").arg(node->getLabel(), way, describe(end));
-            // A turn about the bone itself leaves its end in place: it turns
-            // toward or away from the viewer wherever its end points.
-            // Motion on the picture goes the mouse's way, not across it
-            // (a thumb lying aslant swings aslant).
+            // A turn about the bone itself leaves its end in place: what
+            // shows it is the part below, most of all its point farthest off
+            // the bone's axis (the face of a head that turns, the toes of a
+            // foot that rolls), which moves most. Such a point of a bone
+            // lying along the drag (an arm twisting) moves across the drag,
+            // which has no way to follow.
+            const HxNode *judged = node;
+            HxVec3 end = onPicture(tpl, motion.value(node));
+            const bool aboutItself = end.length() < 0.2f * turned * qMax(length, 1.0f);
+            if (aboutItself) {
+                for (const HxNode *n : part) {
+                    const HxVec3 m = onPicture(tpl, motion.value(n));
+                    if (m.length() > end.length()) {
+                        judged = n;
+                        end = m;
+                    }
+                }
+            }
+            const QString what = QStringLiteral("%1, %2: end of %3 moves %4 on the picture")
+                                     .arg(node->getLabel(), way, judged->getLabel(), describe(end));
+            // Motion on the picture goes the mouse's way, not across it (a
+            // thumb lying aslant swings aslant); motion mostly toward or away
+            // from the viewer may go either way.
             const float along = end.dot(mouse);
             const float across = horizontal ? qAbs(end.y) : qAbs(end.x);
-            if (end.length() >= 0.2f * turned * qMax(length, 1.0f) && qAbs(along) + across >= qAbs(end.z)
-                && !spreads)
+            if (qAbs(along) + across >= qAbs(end.z) && !spreads
+                && (!aboutItself || (end.length() >= 0.01f && qAbs(along) >= across)))
                 QVERIFY2(along > 0 && 2 * along >= across, qPrintable(what));
 
             const QString partnerName = mirrorName(node->getName());
