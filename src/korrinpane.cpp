@@ -30,8 +30,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -80,16 +78,11 @@ bool isSafeRelativePath(const QString &path)
     return !parts.contains(QLatin1String(".."));
 }
 
-// The tallest extent the info area can show: the height the tallest screen
-// leaves to windows (no bound without a screen).
-int maxInfoTabHeight()
-{
-    int tallest = 0;
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens)
-        tallest = qMax(tallest, screen->availableGeometry().height());
-    return tallest > 0 ? tallest : QWIDGETSIZE_MAX;
-}
+// The tallest info area a stored height may ask for: far above any screen,
+// and a height X11 can still give a window. It is no screen's size: the
+// screens of one run (an offscreen one, a small monitor) say nothing about
+// those of the next, which the stored height is kept for.
+const int maxInfoTabHeight = 32767;
 
 void showPaneMessage(const QString &title, const QString &text)
 {
@@ -669,12 +662,13 @@ void HxKorrinPane::restoreSettings(HxPaneSettings settings)
     updateTipPageScript();
     // The numbers come from a file anyone can edit: a height no screen can
     // show and a tab index below the first tab are kept to their ranges, so
-    // that they are also written back in range. The toggle state means what
-    // the divider makes of it (0 shown, any other folded), and a tab index may
-    // name a tab the tabs do not have yet.
+    // that they are also written back in range. A height taller than this
+    // run's screens is kept as it is. The toggle state means what the divider
+    // makes of it (0 shown, any other folded), and a tab index may name a tab
+    // the tabs do not have yet.
     d->infoDivider->setPreferredWidgetExtent(
         HxInfoDivider::InfoWidget,
-        qBound(0, settings.getIntValue(QStringLiteral("InfoTabHeight"), 250), maxInfoTabHeight()));
+        qBound(0, settings.getIntValue(QStringLiteral("InfoTabHeight"), 250), maxInfoTabHeight));
     d->infoDivider->setToggleState(settings.getIntValue(QStringLiteral("InfoTabMinimized"), 0));
     d->infoDivider->getInfoTabs()->setCurrentTab(qMax(0, settings.getIntValue(QStringLiteral("InfoTabIndex"), 0)));
     refresh();

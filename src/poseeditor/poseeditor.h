@@ -127,5 +127,7 @@ HxNode *getVisibleDisplayNode(HxProperty *property);
 // The change of a float or integer property for a drag of offset pixels when
 // sizePx pixels span its whole range; 0 without a range.
 float dragOffsetToValueDelta(HxNumericProperty *property, int offset, int sizePx);
-// value inside the property's limits when it is clamped, at single precision.
+// value inside the property's limits when it is clamped and within what a
+// scene file keeps (HxSceneFile::isStorableValue) in any case, at single
+// precision.
 float clampToPropertyRange(HxNumericProperty *property, double value);

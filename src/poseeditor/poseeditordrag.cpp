@@ -16,6 +16,7 @@
 #include <hxnode.h>
 #include <hxpropertyhelper.h>
 #include <hxscene.h>
+#include <hxscenefile.h>
 #include <hxundostackhold.h>
 #include <hxviewportmgr.h>
 
@@ -113,16 +114,22 @@ float dragOffsetToValueDelta(HxNumericProperty *property, int offset, int sizePx
 
 float clampToPropertyRange(HxNumericProperty *property, double value)
 {
-    if (!property || !property->isClamped())
-        return float(value);
     double min = 0.0;
     double max = 0.0;
-    if (!dragLimits(property, min, max))
-        return float(value);
-    if (value > max)
-        return float(max);
-    if (value < min)
-        return float(min);
+    if (property && property->isClamped() && dragLimits(property, min, max)) {
+        if (value > max)
+            value = max;
+        else if (value < min)
+            value = min;
+    }
+    // A scene file keeps no value beyond HxSceneFile::MaxValueMagnitude
+    // either way: a drag past it, of a property without limits or with
+    // wider ones, would pose the figure in a way its save loses.
+    const double storable = HxSceneFile::MaxValueMagnitude;
+    if (value > storable)
+        value = storable;
+    else if (value < -storable)
+        value = -storable;
     return float(value);
 }
 

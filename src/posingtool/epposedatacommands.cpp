@@ -14,15 +14,16 @@
 
 namespace {
 
-// The file's value replaces a stiffness when the item takes it: 0 as well,
-// the value a new item for the bone would get.
+// The file's value replaces a stiffness only when it holds the joint: a
+// file that gives 0 (or nothing usable, which reads as 0) for a label must
+// not make joints the user has set up go limp.
 void resetStiffness(HxNode *node)
 {
     HxEasyPoseData *data = EpPoseDataCommands::findData(node);
     if (!data)
         return;
     const float value = stiffnessFromFile(node);
-    if (EpDynamicsData::isUsableStiffness(value))
+    if (value > 0.0f && EpDynamicsData::isUsableStiffness(value))
         data->stiffness = value;
 }
 

@@ -45,13 +45,13 @@ public:
     // to the items' maximum); else nothing changes.
     static void setSelectionStiffness(float value);
     // Every selected node's stiffness back to the stiffness file's value for
-    // it (which the table gives by the same rule, 0 included).
+    // it, when that value is above 0; else the node keeps its stiffness.
     static void resetSelectionStiffness();
     // The common stiffness of the selected nodes' items divided by
     // StiffnessScale: -1 when none has an item, 0 when they differ.
     static float selectionStiffness();
     // Every bone of the figure of each selected node back to the stiffness
-    // file's value, as resetSelectionStiffness does; nodes outside a figure
-    // are skipped.
+    // file's value, when that is above 0, as resetSelectionStiffness does;
+    // nodes outside a figure are skipped.
     static void resetFigureStiffness();
 };

@@ -43,6 +43,14 @@ bool stiffnessText(const QString &text, float *value)
     return EpDynamicsData::fileStiffness(EpDynamicsData::leadingNumber(text), value);
 }
 
+// A text of the file, quoted in a message: long ones cut short.
+QString quoted(const QString &text)
+{
+    const int shown = 40;
+    return QLatin1Char('"') + (text.size() > shown ? text.left(shown) + QStringLiteral("...") : text)
+        + QLatin1Char('"');
+}
+
 locale_t cLocale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
@@ -140,15 +148,21 @@ bool EpDynamicsData::readDynamicsFile()
         return false;
     QByteArray data;
     QString message;
-    if (!HxFileReader::readFile(filePath, MaxFileSize, &data, &message) || !readDynamicsData(data, &message)) {
+    QStringList refused;
+    if (!HxFileReader::readFile(filePath, MaxFileSize, &data, &message)
+        || !readDynamicsData(data, &message, &refused)) {
         KORRIN_WARNING(QStringLiteral("cannot read the stiffness file %1: %2").arg(filePath, message));
         return false;
     }
+    for (const QString &entry : qAsConst(refused))
+        KORRIN_WARNING(QStringLiteral("the stiffness file %1: %2, which is not a number of 0 or more; it reads as 0, "
+                                      "and resetting stiffness leaves the bones it matches as they are")
+                           .arg(filePath, entry));
     m_lastReadOk = true;
     return true;
 }
 
-bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage)
+bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage, QStringList *refusedStiffness)
 {
     // White space alone is text here: a pattern of a single blank is a pattern.
     QDomDocument document;
@@ -171,6 +185,7 @@ bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMess
     QString newVersion = version;
     float newDefault = defaultStiffness;
     QVector<EpDynamicsEntry> newEntries;
+    QStringList refused;
     QString text;
     const QDomElement versionElement = firstChildNamed(root, QStringLiteral("version"));
     if (!versionElement.isNull() && elementText(versionElement, &text))
@@ -185,18 +200,21 @@ bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMess
         newDefault = fileDefault;
     for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isElement() && n.toElement().tagName() == QLatin1String("dynamics_data"))
-            readEntry(n.toElement(), newEntries);
+            readEntry(n.toElement(), newEntries, &refused);
     }
 
     version = newVersion;
     defaultStiffness = newDefault;
     entries.swap(newEntries);
+    if (refusedStiffness)
+        *refusedStiffness = refused;
     if (errorMessage)
         errorMessage->clear();
     return true;
 }
 
-void EpDynamicsData::readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into) const
+void EpDynamicsData::readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into,
+                               QStringList *refused) const
 {
     EpDynamicsEntry entry;
     QString text;
@@ -207,8 +225,19 @@ void EpDynamicsData::readEntry(const QDomElement &element, QVector<EpDynamicsEnt
     if (!patterns.isNull())
         readExpressions(entry, patterns);
     const QDomElement stiffness = firstChildNamed(element, QStringLiteral("stiffness"));
-    if (!stiffness.isNull() && elementText(stiffness, &text))
-        stiffnessText(text, &entry.stiffness);
+    if (!stiffness.isNull() && elementText(stiffness, &text)) {
+        // Letters or blanks read as 0 as well, but unlike a written 0 they
+        // are no choice of the file's author.
+        bool found = false;
+        const double number = leadingNumber(text, &found);
+        if ((!found || !fileStiffness(number, &entry.stiffness)) && refused) {
+            const QString base = entry.baseName.isEmpty() ? QStringLiteral("no base name")
+                                                          : QStringLiteral("base name %1").arg(quoted(entry.baseName));
+            refused->append(QStringLiteral("entry %1 (%2) gives the stiffness %3")
+                                .arg(into.size() + 1)
+                                .arg(base, quoted(text)));
+        }
+    }
     into.append(entry);
 }
 
@@ -252,10 +281,14 @@ bool EpDynamicsData::fileStiffness(double number, float *value)
     return true;
 }
 
-double EpDynamicsData::leadingNumber(const QString &text)
+double EpDynamicsData::leadingNumber(const QString &text, bool *found)
 {
     const QByteArray latin1 = text.toLatin1();
-    return strtod_l(latin1.constData(), nullptr, cLocale());
+    char *end = nullptr;
+    const double number = strtod_l(latin1.constData(), &end, cLocale());
+    if (found)
+        *found = end != latin1.constData();
+    return number;
 }
 
 EpDynamicsData *ensureSharedDynamicsData()

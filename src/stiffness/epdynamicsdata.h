@@ -54,7 +54,10 @@ private:
 // or parsed changes nothing, a parsed one replaces the entries (and the
 // version and default it gives) at once. A number of the file above
 // MaxStiffness is taken as MaxStiffness; one that is not a number or is
-// negative keeps the value that was there, and so does a default of 0.
+// negative keeps the value that was there, and so does a default of 0. An
+// entry's stiffness text that gives no such number is logged once per read,
+// naming the file and the entry: its labels get 0, which the stiffness
+// resets do not take.
 class EpDynamicsData
 {
 public:
@@ -90,7 +93,10 @@ public:
     // Reads a stiffness file's content; false, the table unchanged, when it is
     // not well-formed XML, nests deeper than the XML limit, or its root holds
     // neither "def_stiff" nor "dynamics_data" (errorMessage then tells why).
-    bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr);
+    // refusedStiffness, when given, gets one description for each entry
+    // whose stiffness text is refused (see fileStiffness), in file order.
+    bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr,
+                          QStringList *refusedStiffness = nullptr);
 
     // The stiffness of the first entry in file order that matches the label,
     // else the default.
@@ -111,13 +117,13 @@ public:
     static bool fileStiffness(double number, float *value);
     // The number at the start of a text as atof() reads it in the C locale:
     // leading white space skipped, the longest leading number taken, 0 when
-    // there is none.
-    static double leadingNumber(const QString &text);
+    // there is none (found, when given, then says false).
+    static double leadingNumber(const QString &text, bool *found = nullptr);
 
 private:
     bool m_lastReadOk = false;
 
-    void readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into) const;
+    void readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into, QStringList *refused) const;
     void readExpressions(EpDynamicsEntry &entry, const QDomElement &element) const;
 };
 

@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -50,6 +51,7 @@ private slots:
     void fullDiskNamesTheReason();
     void specialSettingsFileIsLeftAlone_data();
     void specialSettingsFileIsLeftAlone();
+    void storedPaneHeightOutlivesTheScreen();
 
 private:
     // display false: no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM at all.
@@ -391,6 +393,19 @@ void tst_Headless::specialSettingsFileIsLeftAlone()
                                        .arg(settingsFile, reason)});
     QVERIFY(unchanged);
     QCOMPARE(left, before);
+}
+
+// The offscreen screen is 800 x 600: a taller info area the user chose on
+// another screen is still there for the next run.
+void tst_Headless::storedPaneHeightOutlivesTheScreen()
+{
+    const QString settingsFile = writeFile(QStringLiteral("config/Korrin/hxhost.conf"),
+                                           "[Panes]\nHxKorrinPane\\InfoTabHeight=800\n");
+    QVERIFY(!settingsFile.isEmpty());
+    const Run r = run({QStringLiteral("--screenshot"), path(QStringLiteral("shot.png"))});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QSettings after(settingsFile, QSettings::IniFormat);
+    QCOMPARE(after.value(QStringLiteral("Panes/HxKorrinPane/InfoTabHeight")).toInt(), 800);
 }
 
 QTEST_GUILESS_MAIN(tst_Headless)

@@ -863,22 +863,34 @@ void tst_Pane::settings()
 
 // A height no screen can show and a tab index below the first tab, read
 // from a settings file edited by hand, reach the divider and the tabs within
-// their ranges, and so are written back in range; the toggle state and a tab
-// not there yet are the host's to read and stay as they were.
+// their ranges, and so are written back in range; a height taller than the
+// screens of this run is no such height and goes back as it was read. The
+// toggle state and a tab not there yet are the host's to read and stay as
+// they were.
 void tst_Pane::settingsReadOutOfRange_data()
 {
     QTest::addColumn<QVariant>("height");
     QTest::addColumn<QVariant>("tab");
-    QTest::addColumn<int>("keptHeight"); // -1: the tallest screen's room
+    QTest::addColumn<int>("keptHeight");
     QTest::addColumn<int>("keptTab");
+
+    int screenRoom = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screenRoom = qMax(screenRoom, screen->availableGeometry().height());
+    QVERIFY(screenRoom > 0);
+    const int bound = 32767;
 
     QTest::newRow("in range") << QVariant(300) << QVariant(0) << 300 << 0;
     QTest::newRow("tab not there yet") << QVariant(0) << QVariant(3) << 0 << 3;
     QTest::newRow("negative") << QVariant(-40) << QVariant(-3) << 0 << 0;
-    QTest::newRow("too large") << QVariant(100000000) << QVariant(1) << -1 << 1;
-    QTest::newRow("as text") << QVariant(QStringLiteral("99999999")) << QVariant(QStringLiteral("-5")) << -1 << 0;
+    QTest::newRow("taller than this run's screens")
+        << QVariant(screenRoom + 200) << QVariant(0) << screenRoom + 200 << 0;
+    QTest::newRow("at the bound") << QVariant(bound) << QVariant(0) << bound << 0;
+    QTest::newRow("past the bound") << QVariant(bound + 1) << QVariant(0) << bound << 0;
+    QTest::newRow("too large") << QVariant(100000000) << QVariant(1) << bound << 1;
+    QTest::newRow("as text") << QVariant(QStringLiteral("99999999")) << QVariant(QStringLiteral("-5")) << bound << 0;
     QTest::newRow("extreme ints") << QVariant(std::numeric_limits<int>::max())
-                                  << QVariant(std::numeric_limits<int>::min()) << -1 << 0;
+                                  << QVariant(std::numeric_limits<int>::min()) << bound << 0;
 }
 
 void tst_Pane::settingsReadOutOfRange()
@@ -888,10 +900,6 @@ void tst_Pane::settingsReadOutOfRange()
     QFETCH(int, keptHeight);
     QFETCH(int, keptTab);
     makePane();
-    int screenRoom = 0;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screenRoom = qMax(screenRoom, screen->availableGeometry().height());
-    QVERIFY(screenRoom > 0);
 
     HxPaneSettings stored;
     stored.setValue(QStringLiteral("InfoTabHeight"), height);
@@ -899,14 +907,13 @@ void tst_Pane::settingsReadOutOfRange()
     stored.setValue(QStringLiteral("InfoTabIndex"), tab);
     m_pane->restoreSettings(stored);
     HxInfoDivider *divider = m_pane->getInfoDivider();
-    const int expectedHeight = keptHeight < 0 ? screenRoom : keptHeight;
-    QCOMPARE(divider->getPreferredWidgetExtent(), expectedHeight);
+    QCOMPARE(divider->getPreferredWidgetExtent(), keptHeight);
     QCOMPARE(divider->toggleState(), 2);
     QCOMPARE(divider->getInfoTabs()->currentTab(), keptTab);
 
     HxPaneSettings written;
     m_pane->saveSettings(written);
-    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabHeight"), -1), expectedHeight);
+    QCOMPARE(written.getIntValue(QStringLiteral("InfoTabHeight"), -1), keptHeight);
     QCOMPARE(written.getIntValue(QStringLiteral("InfoTabMinimized"), -1), 2);
     QCOMPARE(written.getIntValue(QStringLiteral("InfoTabIndex"), -1), keptTab);
 }

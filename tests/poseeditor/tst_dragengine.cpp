@@ -202,28 +202,38 @@ void tst_DragEngine::offsetToDelta()
     QCOMPARE(dragOffsetToValueDelta(nullptr, offset, size), 0.0f);
 }
 
+// Whatever the limits, a value stays within what a scene file keeps (1e6
+// either way).
 void tst_DragEngine::clampToRange_data()
 {
     QTest::addColumn<bool>("clamped");
+    QTest::addColumn<float>("limit"); // the limits are -limit and limit
     QTest::addColumn<double>("value");
     QTest::addColumn<float>("result");
-    QTest::newRow("inside") << true << 12.5 << 12.5f;
-    QTest::newRow("above") << true << 150.0 << 90.0f;
-    QTest::newRow("below") << true << -150.0 << -90.0f;
-    QTest::newRow("unclamped above") << false << 150.0 << 150.0f;
-    QTest::newRow("single precision") << false << 0.1 << 0.1f;
+    QTest::newRow("inside") << true << 90.0f << 12.5 << 12.5f;
+    QTest::newRow("above") << true << 90.0f << 150.0 << 90.0f;
+    QTest::newRow("below") << true << 90.0f << -150.0 << -90.0f;
+    QTest::newRow("unclamped above") << false << 90.0f << 150.0 << 150.0f;
+    QTest::newRow("single precision") << false << 90.0f << 0.1 << 0.1f;
+    QTest::newRow("unclamped at what a scene keeps") << false << 90.0f << 1.0e6 << 1.0e6f;
+    QTest::newRow("unclamped past what a scene keeps") << false << 90.0f << 2.5e6 << 1.0e6f;
+    QTest::newRow("unclamped below what a scene keeps") << false << 90.0f << -2.5e6 << -1.0e6f;
+    QTest::newRow("unclamped infinite") << false << 90.0f << qInf() << 1.0e6f;
+    QTest::newRow("limits wider than a scene keeps") << true << 1.0e9f << 5.0e8 << 1.0e6f;
 }
 
 void tst_DragEngine::clampToRange()
 {
     QFETCH(bool, clamped);
+    QFETCH(float, limit);
     QFETCH(double, value);
     QFETCH(float, result);
     HxFloatProperty p;
-    p.setMinMax(-90.0f, 90.0f);
+    p.setMinMax(-limit, limit);
     p.setIsClamped(clamped);
     QCOMPARE(clampToPropertyRange(&p, value), result);
-    QCOMPARE(clampToPropertyRange(nullptr, value), float(value));
+    // Without a property only the scene file's range applies.
+    QCOMPARE(clampToPropertyRange(nullptr, value), float(qBound(-1.0e6, value, 1.0e6)));
 }
 
 void tst_DragEngine::visibleDisplayNode()
@@ -252,6 +262,8 @@ void tst_DragEngine::nodePointDrag_data()
     QTest::newRow("clamped at the limit") << true << -1 << 300 << 90.0f;
     QTest::newRow("unclamped past the limit") << false << -1 << 300 << 190.0f;
     QTest::newRow("clamped below") << true << -1 << -600 << -90.0f;
+    // 180 for every pixel: the travel asks for some -2e6.
+    QTest::newRow("unclamped stops where a scene file does") << false << 1 << -12000 << -1.0e6f;
 }
 
 void tst_DragEngine::nodePointDrag()

@@ -46,6 +46,8 @@ private slots:
     void selectionStiffness();
     void resetSelectionStiffness();
     void resetFigureStiffness();
+    void resetsTakeOnlyValuesAboveZero_data();
+    void resetsTakeOnlyValuesAboveZero();
 
 private:
     HxSkeleton *makeFigure(const QString &name);
@@ -248,8 +250,8 @@ void tst_PoseDataCommands::resetSelectionStiffness()
     m_scene->setSelection({hand, toe});
     EpPoseDataCommands::resetSelectionStiffness();
     QCOMPARE(handData->stiffness, 10.0f);
-    // The file gives the toe 0, as it gives a new item for the toe.
-    QCOMPARE(toeData->stiffness, 0.0f);
+    // The file gives the toe 0: the reset keeps what the bone has.
+    QCOMPARE(toeData->stiffness, 70.0f);
     QCOMPARE(hipData->stiffness, 70.0f);
 }
 
@@ -265,8 +267,47 @@ void tst_PoseDataCommands::resetFigureStiffness()
     EpPoseDataCommands::resetFigureStiffness();
     QCOMPARE(items.at(0)->stiffness, 40.0f); // Hip: the default
     QCOMPARE(items.at(1)->stiffness, 10.0f); // Left Hand
-    QCOMPARE(items.at(2)->stiffness, 0.0f); // Left Toe: the file's 0
+    QCOMPARE(items.at(2)->stiffness, 70.0f); // Left Toe: the file's 0 is not taken
     QCOMPARE(elsewhere->stiffness, 70.0f);
+}
+
+// What the file gives the hand, through both resets: a joint the user has
+// set up never goes limp because the file has nothing usable for it.
+void tst_PoseDataCommands::resetsTakeOnlyValuesAboveZero_data()
+{
+    QTest::addColumn<QByteArray>("stiffness"); // the hand entry's element
+    QTest::addColumn<float>("expected");
+
+    QTest::newRow("a value") << QByteArray("<stiffness>12.5</stiffness>") << 12.5f;
+    QTest::newRow("above the cap") << QByteArray("<stiffness>2e6</stiffness>") << 1.0e6f;
+    QTest::newRow("missing") << QByteArray() << 70.0f;
+    QTest::newRow("no text") << QByteArray("<stiffness/>") << 70.0f;
+    QTest::newRow("blank") << QByteArray("<stiffness> </stiffness>") << 70.0f;
+    QTest::newRow("letters") << QByteArray("<stiffness>abc</stiffness>") << 70.0f;
+    QTest::newRow("not a number") << QByteArray("<stiffness>nan</stiffness>") << 70.0f;
+    QTest::newRow("negative") << QByteArray("<stiffness>-5</stiffness>") << 70.0f;
+    QTest::newRow("zero") << QByteArray("<stiffness>0</stiffness>") << 70.0f;
+    QTest::newRow("narrows to zero") << QByteArray("<stiffness>1e-50</stiffness>") << 70.0f;
+}
+
+void tst_PoseDataCommands::resetsTakeOnlyValuesAboveZero()
+{
+    QFETCH(QByteArray, stiffness);
+    QFETCH(float, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hands.qpf"));
+    QVERIFY(writeFile(path, "<dynamics><def_stiff>40</def_stiff><dynamics_data><base_name>Hand</base_name>"
+                                + stiffness + "</dynamics_data></dynamics>"));
+    QVERIFY(loadStiffnessFile(path));
+    HxBone *hand = m_one->findBoneByLabel(QStringLiteral("Left Hand"));
+    HxEasyPoseData *data = give(hand, 70.0f);
+
+    m_scene->setSelection({hand});
+    EpPoseDataCommands::resetSelectionStiffness();
+    QCOMPARE(data->stiffness, expected);
+    data->stiffness = 70.0f;
+    EpPoseDataCommands::resetFigureStiffness();
+    QCOMPARE(data->stiffness, expected);
 }
 
 QTEST_MAIN(tst_PoseDataCommands)

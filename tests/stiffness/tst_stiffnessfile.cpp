@@ -70,6 +70,8 @@ private slots:
     void lookup();
     void numbers_data();
     void numbers();
+    void refusedEntryStiffnessIsLogged_data();
+    void refusedEntryStiffnessIsLogged();
     void defaultWithoutAnyFile();
     void fileWithoutDefaultKeepsTheEarlierOne();
     void failedLoadKeepsTheTable_data();
@@ -242,6 +244,55 @@ void tst_StiffnessFile::numbers()
     QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")), entryValue);
     QCOMPARE(sharedDynamicsData->defaultStiffness, defaultValue);
     QVERIFY(std::isfinite(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Chest"))));
+}
+
+// A stiffness text that gives no number of 0 or more is said once, when the
+// file is read, naming the file and the entry; a written 0, a number with
+// letters after it and an entry that gives no text are taken as they are.
+void tst_StiffnessFile::refusedEntryStiffnessIsLogged_data()
+{
+    QTest::addColumn<QByteArray>("stiffness"); // the second entry's element
+    QTest::addColumn<QString>("refused");      // the text the warning quotes, or empty
+
+    QTest::newRow("letters") << QByteArray("<stiffness>abc</stiffness>") << "\"abc\"";
+    QTest::newRow("blank") << QByteArray("<stiffness> </stiffness>") << "\" \"";
+    QTest::newRow("not a number") << QByteArray("<stiffness>nan</stiffness>") << "\"nan\"";
+    QTest::newRow("negative") << QByteArray("<stiffness>-5</stiffness>") << "\"-5\"";
+    QTest::newRow("minus infinity") << QByteArray("<stiffness>-inf</stiffness>") << "\"-inf\"";
+    QTest::newRow("long text cut short") << QByteArray("<stiffness>" + QByteArray(100, 'x') + "</stiffness>")
+                                         << "\"" + QString(40, QLatin1Char('x')) + "...\"";
+    QTest::newRow("zero") << QByteArray("<stiffness>0</stiffness>") << QString();
+    QTest::newRow("minus zero") << QByteArray("<stiffness>-0</stiffness>") << QString();
+    QTest::newRow("trailing letters") << QByteArray("<stiffness>12.5abc</stiffness>") << QString();
+    QTest::newRow("no text") << QByteArray("<stiffness/>") << QString();
+    QTest::newRow("missing") << QByteArray() << QString();
+}
+
+void tst_StiffnessFile::refusedEntryStiffnessIsLogged()
+{
+    QFETCH(QByteArray, stiffness);
+    QFETCH(QString, refused);
+    QVERIFY(loadStiffnessFile(QString()));
+    const QString path = file("refused.qpf");
+    QVERIFY(writeFile(path, stiffnessFile("<def_stiff>40</def_stiff>"
+                                          "<dynamics_data><base_name>Foot</base_name><stiffness>3</stiffness>"
+                                          "</dynamics_data><dynamics_data><base_name>Hand</base_name>"
+                                          + stiffness + "</dynamics_data>")));
+    KorrinTest::WarningCollector warnings;
+    QVERIFY(loadStiffnessFile(path));
+    // Looking labels up says nothing more.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(sharedDynamicsData->stiffnessForLabel(QStringLiteral("Left Hand")) > 0.0f, stiffness.contains("12.5"));
+    if (refused.isEmpty()) {
+        QVERIFY2(warnings.warnings().isEmpty(), qPrintable(warnings.text()));
+        return;
+    }
+    QCOMPARE(warnings.warnings().size(), 1);
+    const QString expected = QStringLiteral("the stiffness file %1: entry 2 (base name \"Hand\") gives the stiffness %2, "
+                                            "which is not a number of 0 or more; it reads as 0, and resetting "
+                                            "stiffness leaves the bones it matches as they are")
+                                 .arg(path, refused);
+    QVERIFY2(warnings.text().endsWith(expected), qPrintable(warnings.text()));
 }
 
 void tst_StiffnessFile::defaultWithoutAnyFile()
