@@ -101,7 +101,9 @@ void EpPoseDataCommands::setSelectionStiffness(float value)
     if (!hxScene)
         return;
     const float stiffness = StiffnessScale * value;
-    if (!EpDynamicsData::isUsableStiffness(stiffness))
+    // The slider at its foot would leave the joints holding nothing: only a
+    // stiffness above 0 is set.
+    if (!(stiffness > 0.0f) || !EpDynamicsData::isUsableStiffness(stiffness))
         return;
     HxNodeListIterator it = hxScene->selectedNodeListIterator();
     while (it.hasNext()) {

@@ -41,8 +41,8 @@ public:
     static bool setBonePinned(HxNode *node, bool pinned);
 
     // stiffness := StiffnessScale x value on every selected node with an
-    // item, when the item takes it (EpDynamicsData::isUsableStiffness: 0 up
-    // to the items' maximum); else nothing changes.
+    // item, when that is above 0 and the item takes it (at most the items'
+    // maximum); else nothing changes.
     static void setSelectionStiffness(float value);
     // Every selected node's stiffness back to the stiffness file's value for
     // it, when that value is above 0; else the node keeps its stiffness.

@@ -186,8 +186,9 @@ void tst_PoseDataCommands::setSelectionStiffness_data()
     QTest::addColumn<float>("stiffness");
     QTest::newRow("twice the default") << 2.0f << 50.0f;
     QTest::newRow("a fraction") << 0.5f << 12.5f;
-    // 0 is a stiffness like any other: a scene file gives it back.
-    QTest::newRow("zero is kept") << 0.0f << 0.0f;
+    // A joint that holds nothing comes only from a scene or a file, never
+    // from the slider.
+    QTest::newRow("zero changes nothing") << 0.0f << 30.0f;
     QTest::newRow("negative changes nothing") << -1.0f << 30.0f;
     QTest::newRow("not a number changes nothing") << std::numeric_limits<float>::quiet_NaN() << 30.0f;
     QTest::newRow("infinite changes nothing") << std::numeric_limits<float>::infinity() << 30.0f;
