@@ -313,7 +313,8 @@ bool HxFileWriter::writeFile(const QString &path, const QByteArray &data, QStrin
 
 bool HxFileWriter::isInside(const QString &path, const QString &folder)
 {
-    if (path.size() <= folder.size())
+    // No folder holds nothing; else every absolute path would be below it.
+    if (folder.isEmpty() || path.size() <= folder.size())
         return false;
     if (folder == QLatin1String("/"))
         return path.startsWith(folder);

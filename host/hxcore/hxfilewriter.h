@@ -73,7 +73,7 @@ public:
     // allowedFolder) under the same rules; false, with error, when it cannot.
     static bool makeFolder(const QString &folder, const QString &allowedFolder, QString *error = nullptr);
     // Whether the clean, absolute path lies below folder (the folder itself
-    // is not below itself).
+    // is not below itself, and nothing is below an empty folder).
     static bool isInside(const QString &path, const QString &folder);
     // One complete write of data to path.
     static bool writeFile(const QString &path, const QByteArray &data, QString *error = nullptr,

@@ -11,52 +11,13 @@
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextFrame>
+#include <QtGui/QTextTable>
 
+#include <utility>
 #include <vector>
 
 namespace {
-
-// Elements the text layout never gives children to.
-bool isVoid(const QString &name)
-{
-    return name == QLatin1String("br") || name == QLatin1String("hr") || name == QLatin1String("img")
-        || name == QLatin1String("meta");
-}
-
-// Elements whose end tag authors leave out: the next one of the same kind,
-// or the end tag of what holds them, ends them. The text layout never nests
-// one of these directly in another of its kind either.
-bool mayStayOpen(const QString &name)
-{
-    static const char *const names[] = {"p", "li", "dt", "dd", "td", "th", "tr", "thead", "tbody", "tfoot",
-                                        "caption"};
-    for (const char *n : names) {
-        if (name == QLatin1String(n))
-            return true;
-    }
-    return false;
-}
-
-// Where a table part goes: a cell in its row, a row in its table or table
-// section, a section in its table. Opening one ends the parts left open
-// inside the nearest of these, as the layout does.
-bool holds(const QString &container, const QString &part)
-{
-    if (part == QLatin1String("td") || part == QLatin1String("th"))
-        return container == QLatin1String("tr");
-    if (part == QLatin1String("tr"))
-        return container == QLatin1String("table") || container == QLatin1String("thead")
-            || container == QLatin1String("tbody") || container == QLatin1String("tfoot");
-    if (part == QLatin1String("thead") || part == QLatin1String("tbody") || part == QLatin1String("tfoot"))
-        return container == QLatin1String("table");
-    return false;
-}
-
-bool isSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-        || c == QLatin1Char('\f');
-}
 
 // A name as the warnings give it; a data: URL can be the size of the page.
 QString shortName(const QUrl &url)
@@ -71,6 +32,33 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Whether the tag whose '<' is at start may be read by the HTML parser as a
+// picture. The parser skips white space (as QChar::isSpace has it) after
+// the '<', reads a quoted name whole and decodes character references in
+// it; such names are taken for pictures rather than read the same way.
+bool mayBePicture(const QString &html, int start)
+{
+    const int size = html.size();
+    int at = start + 1;
+    while (at < size && html.at(at).isSpace())
+        ++at;
+    if (at >= size || html.at(at) == QLatin1Char('/') || html.at(at) == QLatin1Char('!'))
+        return false;
+    if (html.at(at) == QLatin1Char('"') || html.at(at) == QLatin1Char('\''))
+        return true;
+    const int nameStart = at;
+    while (at < size) {
+        const QChar c = html.at(at);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace()
+            || (c == QLatin1Char('/') && at + 1 < size && html.at(at + 1) == QLatin1Char('>')))
+            break;
+        if (c == QLatin1Char('&'))
+            return true;
+        ++at;
+    }
+    return html.mid(nameStart, at - nameStart).toLower() == QLatin1String("img");
+}
+
 } // namespace
 
 struct HxGuideDocument::Private
@@ -82,8 +70,14 @@ struct HxGuideDocument::Private
     // What each resource gave, refusals included: the layout asks again at
     // every relayout and repaint, and a refusal is reported once.
     QHash<QString, QVariant> loaded;
+    // Pictures by the file their names lead to: one file named many ways is
+    // decoded and kept once.
+    QHash<QString, QPixmap> pictures;
+    qint64 pixels = 0;
+    bool overBudgetReported = false;
 
-    QVariant load(int type, const QUrl &name, QString *reason) const;
+    QString resolve(const QUrl &name, QString *reason) const;
+    QVariant load(int type, const QUrl &name, QString *reason);
 };
 
 HxGuideDocument::HxGuideDocument(QObject *parent)
@@ -104,6 +98,9 @@ void HxGuideDocument::setPage(const QString &pagePath, const QString &resourcesF
     d->root = resourcesFolder.isEmpty() ? d->pageFolder : cleanAbsolute(resourcesFolder);
     d->rootReal = d->root.isEmpty() ? QString() : QFileInfo(d->root).canonicalFilePath();
     d->loaded.clear();
+    d->pictures.clear();
+    d->pixels = 0;
+    d->overBudgetReported = false;
 }
 
 QVariant HxGuideDocument::loadResource(int type, const QUrl &name)
@@ -114,29 +111,27 @@ QVariant HxGuideDocument::loadResource(int type, const QUrl &name)
         return known.value();
     QString reason;
     QVariant result = d->load(type, name, &reason);
-    if (!reason.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("cannot load %1 for the guide page %2: %3")
-                                    .arg(shortName(name), d->pagePath, reason);
+    if (result.isNull()) {
+        if (!reason.isEmpty()) {
+            qWarning().noquote() << QStringLiteral("cannot load %1 for the guide page %2: %3")
+                                        .arg(shortName(name), d->pagePath, reason);
+        }
         if (type == ImageResource) {
             // Given no picture, the layout would read the file by its name
             // itself; a transparent pixel stops that and shows nothing.
             QImage nothing(1, 1, QImage::Format_ARGB32);
             nothing.fill(Qt::transparent);
             result = nothing;
-        } else {
-            result = QVariant();
         }
     }
     d->loaded.insert(key, result);
     return result;
 }
 
-QVariant HxGuideDocument::Private::load(int type, const QUrl &name, QString *reason) const
+// The file a resource's name leads to, links resolved; empty, with the
+// reason, when it is not a file below the resources folder.
+QString HxGuideDocument::Private::resolve(const QUrl &name, QString *reason) const
 {
-    if (type != ImageResource && type != StyleSheetResource) {
-        *reason = QStringLiteral("it is neither a picture nor a style sheet");
-        return QVariant();
-    }
     QString path;
     const QString scheme = name.scheme().toLower();
     if (scheme == QLatin1String("file"))
@@ -145,114 +140,98 @@ QVariant HxGuideDocument::Private::load(int type, const QUrl &name, QString *rea
         path = name.path();
     if (!scheme.isEmpty() && scheme != QLatin1String("file")) {
         *reason = QStringLiteral("it is not a local file");
-        return QVariant();
+        return QString();
     }
     if (path.isEmpty()) {
         *reason = QStringLiteral("no file given");
-        return QVariant();
+        return QString();
     }
     if (QDir::isRelativePath(path))
         path = pageFolder + QLatin1Char('/') + path;
     path = QDir::cleanPath(path);
     if (rootReal.isEmpty()) {
         *reason = QStringLiteral("the folder %1 does not exist").arg(root);
-        return QVariant();
+        return QString();
     }
     const QString real = QFileInfo(path).canonicalFilePath();
     if (real.isEmpty() && HxFileWriter::isInside(path, root)) {
         *reason = QStringLiteral("no such file");
-        return QVariant();
+        return QString();
     }
     if (real.isEmpty() || !HxFileWriter::isInside(real, rootReal)) {
         *reason = QStringLiteral("it lies outside %1").arg(root);
-        return QVariant();
+        return QString();
     }
-    if (type == ImageResource) {
-        QImage image;
-        if (!HxImageMgr::loadImage(real, &image, reason))
-            return QVariant();
-        // Kept as the screen wants it, as the layout keeps the pictures it
-        // loads itself: it is painted again at every repaint.
-        return QPixmap::fromImage(image);
-    }
-    QByteArray bytes;
-    if (!HxFileReader::readFile(real, MaxStyleSheetSize, &bytes, reason))
-        return QVariant();
-    return QString::fromUtf8(bytes);
+    return real;
 }
 
-QString HxGuideDocument::nestingProblem(const QString &html)
+// A null result and an empty reason: refused, and already said why.
+QVariant HxGuideDocument::Private::load(int type, const QUrl &name, QString *reason)
 {
-    std::vector<QString> open;
-    int tables = 0;
-    const int size = html.size();
-    const QChar *text = html.constData();
-    int i = 0;
-    while (i < size) {
-        if (text[i] != QLatin1Char('<')) {
-            ++i;
-            continue;
-        }
-        int at = i + 1;
-        const bool closing = at < size && text[at] == QLatin1Char('/');
-        if (closing)
-            ++at;
-        while (at < size && isSpace(text[at]))
-            ++at;
-        // Anything that may start a name starts a tag: counting a '<' of the
-        // text as a tag is harmless, missing a tag is not. Comments are
-        // counted through, for the same reason.
-        const auto endsName = [](QChar c) {
-            return isSpace(c) || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('/')
-                || c == QLatin1Char('=');
-        };
-        if (at >= size || endsName(text[at]) || text[at] == QLatin1Char('!') || text[at] == QLatin1Char('?')) {
-            i = at > i + 1 ? at : i + 1;
-            continue;
-        }
-        const int nameStart = at;
-        while (at < size && !endsName(text[at]))
-            ++at;
-        const QString name = html.mid(nameStart, at - nameStart).toLower();
-        // The tag ends at its '>', or where another one starts.
-        while (at < size && text[at] != QLatin1Char('>') && text[at] != QLatin1Char('<'))
-            ++at;
-        i = at < size && text[at] == QLatin1Char('>') ? at + 1 : at;
+    if (type != ImageResource && type != StyleSheetResource) {
+        *reason = QStringLiteral("it is neither a picture nor a style sheet");
+        return QVariant();
+    }
+    const QString real = resolve(name, reason);
+    if (real.isEmpty())
+        return QVariant();
+    if (type == StyleSheetResource) {
+        QByteArray bytes;
+        if (!HxFileReader::readFile(real, MaxStyleSheetSize, &bytes, reason))
+            return QVariant();
+        return QString::fromUtf8(bytes);
+    }
+    const auto known = pictures.constFind(real);
+    if (known != pictures.constEnd())
+        return known.value();
+    // Sized before decoding, and again after: the file may have changed.
+    const auto overBudget = [this, reason](const QSize &size) {
+        if (!size.isValid() || pixels + qint64(size.width()) * size.height() <= MaxPixels)
+            return false;
+        if (!overBudgetReported)
+            *reason = QStringLiteral("the page's pictures would hold more than %1 pixels").arg(MaxPixels);
+        overBudgetReported = true;
+        return true;
+    };
+    if (overBudget(HxImageMgr::getImageSize(real)))
+        return QVariant();
+    QImage image;
+    if (!HxImageMgr::loadImage(real, &image, reason) || overBudget(image.size()))
+        return QVariant();
+    pixels += qint64(image.width()) * image.height();
+    // Kept as the screen wants it, as the layout keeps the pictures it
+    // loads itself: it is painted again at every repaint.
+    const QPixmap picture = QPixmap::fromImage(image);
+    pictures.insert(real, picture);
+    return picture;
+}
 
-        // An end tag, or a table part, ends what is open down to its element
-        // or container, but only past the elements whose end tag may be left
-        // out, and only a few of them: what else is open stays counted.
-        constexpr int maxLeftOpen = 4;
-        const auto findBelow = [&open](const auto &wanted) {
-            int k = int(open.size()) - 1;
-            while (k >= 0 && !wanted(open[size_t(k)]) && mayStayOpen(open[size_t(k)])
-                   && int(open.size()) - 1 - k < maxLeftOpen)
-                --k;
-            return k >= 0 && wanted(open[size_t(k)]) ? k : -1;
-        };
-        if (closing) {
-            const int match = findBelow([&name](const QString &element) { return element == name; });
-            if (match >= 0) {
-                for (int k = int(open.size()) - 1; k >= match; --k) {
-                    if (open[size_t(k)] == QLatin1String("table"))
-                        --tables;
-                }
-                open.resize(size_t(match));
-            }
-            continue;
+QString HxGuideDocument::parseProblem(const QString &html)
+{
+    int tags = 0;
+    int pictures = 0;
+    for (int at = html.indexOf(QLatin1Char('<')); at >= 0; at = html.indexOf(QLatin1Char('<'), at + 1)) {
+        if (++tags > MaxTags)
+            return QStringLiteral("more than %1 tags").arg(MaxTags);
+        if (mayBePicture(html, at) && ++pictures > MaxPictures)
+            return QStringLiteral("more than %1 pictures").arg(MaxPictures);
+    }
+    return QString();
+}
+
+QString HxGuideDocument::layoutProblem() const
+{
+    // Tables are frames; nested tables are frames below frames.
+    std::vector<std::pair<QTextFrame *, int>> pending{{rootFrame(), 0}};
+    while (!pending.empty()) {
+        const auto [frame, tables] = pending.back();
+        pending.pop_back();
+        for (QTextFrame *child : frame->childFrames()) {
+            const int depth = tables + (qobject_cast<QTextTable *>(child) ? 1 : 0);
+            if (depth > MaxTableDepth)
+                return QStringLiteral("tables nested more than %1 deep").arg(MaxTableDepth);
+            pending.emplace_back(child, depth);
         }
-        if (isVoid(name))
-            continue;
-        const int container = findBelow([&name](const QString &element) { return holds(element, name); });
-        if (container >= 0)
-            open.resize(size_t(container) + 1);
-        else if (!open.empty() && open.back() == name && mayStayOpen(name))
-            open.pop_back();
-        open.push_back(name);
-        if (name == QLatin1String("table") && ++tables > MaxTableDepth)
-            return QStringLiteral("tables nested more than %1 deep").arg(MaxTableDepth);
-        if (int(open.size()) > MaxDepth)
-            return QStringLiteral("elements nested more than %1 deep").arg(MaxDepth);
     }
     return QString();
 }

@@ -11,17 +11,28 @@
 //
 // Every resource is therefore looked up here and nowhere else: only a file
 // below the resources folder (links resolved), read through HxFileReader;
-// pictures through HxImageMgr with its size checks. Anything else (remote,
-// data: and qrc URLs, files elsewhere, special files, oversized pictures)
-// shows nothing, with one warning that names the resource and the page.
+// pictures through HxImageMgr with its size checks, each file decoded once
+// however it is named, all of a page's within one budget of pixels.
+// Anything else (remote, data: and qrc URLs, files elsewhere, special files,
+// oversized pictures) shows nothing, with one warning that names the
+// resource and the page.
+//
+// A page is checked before and after Qt's own parser builds it, and before
+// any layout: what is counted is what will be laid out.
 // Internal to hxcore: HxGuidePage is its only user.
 class HxGuideDocument : public QTextDocument
 {
 public:
-    // More elements open at once, or more tables inside each other, and the
-    // page is not shown. Real guides stay far below both.
-    static constexpr int MaxDepth = 128;
+    // More tables inside each other and the page is not shown: each level
+    // doubles the layout's time. Real guides stay far below.
     static constexpr int MaxTableDepth = 8;
+    // Every '<' starts a tag for the HTML parser, whose time grows with the
+    // square of the nesting; inline pictures in a row cost the square of
+    // their number. Pages with more are not parsed.
+    static constexpr int MaxTags = 8192;
+    static constexpr int MaxPictures = 1024;
+    // Decoded pixels of all the pictures of a page together.
+    static constexpr qint64 MaxPixels = 4096 * 4096;
     // Style sheets are a few kilobytes.
     static constexpr qint64 MaxStyleSheetSize = 1024 * 1024;
 
@@ -34,12 +45,14 @@ public:
     // previous page loaded and refused.
     void setPage(const QString &pagePath, const QString &resourcesFolder);
 
-    // Why html nests too deep to be shown ("elements nested more than 128
-    // deep", "tables nested more than 8 deep"), empty when it does not.
-    // Counts on the safe side: an end tag closes only its own element and
-    // the elements whose end tag may be left out above it; an element that
-    // may not be closed by itself goes on counting.
-    static QString nestingProblem(const QString &html);
+    // Why html is too large to be parsed ("more than 8192 tags", "more than
+    // 1024 pictures"), empty when it is not. Counts on the safe side: every
+    // '<' is a tag, and a tag whose name the parser may read as "img" (a
+    // quoted name, or one with a character reference) is a picture.
+    static QString parseProblem(const QString &html);
+    // Why the document as parsed is not to be laid out ("tables nested
+    // more than 8 deep"), empty when it may be. Asks for no layout.
+    QString layoutProblem() const;
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;

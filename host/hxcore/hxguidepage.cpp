@@ -37,7 +37,8 @@ HxGuidePage::HxGuidePage(QStackedWidget *stack, QWidget *page, HxPane *pane, con
     // Guides only navigate inside the pane; nothing is opened outside.
     d->browser->setOpenLinks(false);
     d->browser->setOpenExternalLinks(false);
-    // Everything the guide names is looked up by the guide's own document.
+    // Everything the guide names is looked up by the guide's own document;
+    // each guide is parsed into a new one.
     d->document = new HxGuideDocument(d->browser);
     d->browser->setDocument(d->document);
     layout->addWidget(d->browser);
@@ -85,13 +86,22 @@ void HxGuidePage::setPath(const QString &path)
         QString reason;
         if (HxFileReader::readFile(path, maxGuideSize, &bytes, &reason)) {
             const QString html = QString::fromUtf8(bytes);
-            // Checked before the layout sees it: laying out too deep a
-            // nesting takes longer than anyone waits.
-            const QString problem = HxGuideDocument::nestingProblem(html);
+            // Built by Qt's own parser and checked before any layout sees
+            // it, so the check and the page see the same document: laying
+            // out too deep a nesting takes longer than anyone waits.
+            QString problem = HxGuideDocument::parseProblem(html);
             if (problem.isEmpty()) {
-                d->document->setPage(path, hxApp ? hxApp->getResourcesPath() : QString());
-                d->browser->setHtml(html);
-                return;
+                auto *document = new HxGuideDocument(d->browser);
+                document->setPage(path, hxApp ? hxApp->getResourcesPath() : QString());
+                document->setHtml(html);
+                problem = document->layoutProblem();
+                if (problem.isEmpty()) {
+                    d->browser->setDocument(document);
+                    delete d->document;
+                    d->document = document;
+                    return;
+                }
+                delete document;
             }
             qWarning().noquote() << QStringLiteral("cannot show the guide page %1: %2").arg(path, problem);
         } else {

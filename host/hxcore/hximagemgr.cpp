@@ -15,6 +15,44 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
+// The start-of-scan markers of a JPEG, counted up to one past limit. The
+// segments are walked by their lengths, so a marker's bytes inside a comment
+// or a thumbnail are not counted; inside a scan's data a 0xFF is always
+// followed by 0x00 or a restart marker, so the scan ends at the next marker.
+int countJpegScans(const QByteArray &bytes, int limit)
+{
+    const auto byte = [&bytes](int at) { return uchar(bytes.at(at)); };
+    const int size = bytes.size();
+    int scans = 0;
+    int at = 2; // past the start of the picture
+    while (at + 1 < size && scans <= limit) {
+        if (byte(at) != 0xFF) {
+            ++at;
+            continue;
+        }
+        const uchar marker = byte(at + 1);
+        at += 2;
+        if (marker == 0xFF) { // fill byte before a marker
+            --at;
+            continue;
+        }
+        if (marker == 0xD9) // end of the picture
+            break;
+        if (marker == 0x01 || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // markers without a segment
+        if (at + 1 >= size)
+            break;
+        at += (int(byte(at)) << 8) | byte(at + 1);
+        if (marker != 0xDA)
+            continue;
+        ++scans;
+        while (at + 1 < size && !(byte(at) == 0xFF && byte(at + 1) != 0x00
+                                  && !(byte(at + 1) >= 0xD0 && byte(at + 1) <= 0xD7)))
+            ++at;
+    }
+    return scans;
+}
+
 } // namespace
 
 QSize HxImageMgr::getImageSize(const QString &path)
@@ -55,6 +93,8 @@ bool HxImageMgr::loadImage(const QString &path, QImage *image, QString *error)
                                .arg(size.width())
                                .arg(size.height())
                                .arg(MaxSide));
+    if (reader.format() == "jpeg" && countJpegScans(bytes, MaxJpegScans) > MaxJpegScans)
+        return fail(error, QStringLiteral("a JPEG of more than %1 scans").arg(MaxJpegScans));
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull())
         return fail(error, QStringLiteral("cannot be decoded: ") + reader.errorString());

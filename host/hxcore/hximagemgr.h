@@ -19,6 +19,9 @@ public:
     static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
     // Neither side of a picture may be longer.
     static constexpr int MaxSide = 8192;
+    // A JPEG with more scans is not decoded: each scan is a pass over the
+    // whole picture, and a common encoder writes about 10.
+    static constexpr int MaxJpegScans = 32;
 
     // The size in pixels of the picture at path, read from its header where
     // the format allows; an invalid size (each dimension below 1) when the
@@ -29,6 +32,6 @@ public:
     // The picture at path, decoded. False, image null and the reason in error
     // (when given), when the file cannot be read (HxFileReader's reasons),
     // its size is unknown before decoding or a side is longer than MaxSide,
-    // or it does not decode.
+    // it is a JPEG of more than MaxJpegScans scans, or it does not decode.
     static bool loadImage(const QString &path, QImage *image, QString *error = nullptr);
 };

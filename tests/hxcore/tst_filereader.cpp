@@ -2,6 +2,7 @@
 // the limit, XML no deeper than the shared limit, pictures sized before
 // they are decoded.
 
+#include "jpegfixtures.h"
 #include "specialfiles.h"
 #include "testsupport.h"
 
@@ -71,6 +72,8 @@ private slots:
     void xmlFile();
     void pictures_data();
     void pictures();
+    void jpegScans_data();
+    void jpegScans();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -340,6 +343,36 @@ void tst_FileReader::pictures()
     if (reason.isEmpty())
         QCOMPARE(image.size(), size);
     QCOMPARE(HxImageMgr::getImageSize(path("picture.png")), size);
+}
+
+void tst_FileReader::jpegScans_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // empty: decoded
+
+    const QSize size(64, 48);
+    QTest::newRow("baseline") << KorrinTest::jpegPicture(size, false) << QString();
+    QTest::newRow("progressive") << KorrinTest::jpegPicture(size, true) << QString();
+    QTest::newRow("marker bytes in a comment") << KorrinTest::jpegWithScanMarkersInComment(size, 2000) << QString();
+    QTest::newRow("2000 repeated scans") << KorrinTest::jpegWithRepeatedScans(size, 2000)
+                                         << QStringLiteral("a JPEG of more than 32 scans");
+}
+
+// Each scan of a JPEG is a pass over the whole picture: a small file of
+// thousands of scans takes minutes to decode, and is refused unread.
+void tst_FileReader::jpegScans()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(writeFile(path("picture.jpg"), bytes));
+    QImage image;
+    QString error;
+    QCOMPARE(HxImageMgr::loadImage(path("picture.jpg"), &image, &error), reason.isEmpty());
+    QCOMPARE(error, reason);
+    QCOMPARE(image.isNull(), !reason.isEmpty());
+    if (reason.isEmpty())
+        QCOMPARE(image.size(), QSize(64, 48));
 }
 
 QTEST_GUILESS_MAIN(tst_FileReader)

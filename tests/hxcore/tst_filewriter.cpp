@@ -50,6 +50,8 @@ private slots:
     void refusedTargets();
     void linkInsideIsWrittenThrough();
     void foldersAreNotMadeThroughLinks();
+    void isInside_data();
+    void isInside();
 
 private:
     QString path(const QString &name) const { return m_dir->path() + QLatin1Char('/') + name; }
@@ -246,6 +248,28 @@ void tst_FileWriter::foldersAreNotMadeThroughLinks()
     writer.setMakeFolders(true);
     QVERIFY(writer.open() && writer.write("x") && writer.commit());
     QCOMPARE(readFile(base + QStringLiteral("/Made/Here/file")), QByteArray("x"));
+}
+
+void tst_FileWriter::isInside_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("inside");
+
+    QTest::newRow("below") << "/a/b/c" << "/a/b" << true;
+    QTest::newRow("the folder itself") << "/a/b" << "/a/b" << false;
+    QTest::newRow("same start of name") << "/a/bc" << "/a/b" << false;
+    QTest::newRow("below the root") << "/a" << "/" << true;
+    QTest::newRow("no folder") << "/a/b" << "" << false;
+}
+
+// What a writer or reader may touch is decided here; no folder allows nothing.
+void tst_FileWriter::isInside()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QFETCH(bool, inside);
+    QCOMPARE(HxFileWriter::isInside(path, folder), inside);
 }
 
 QTEST_GUILESS_MAIN(tst_FileWriter)

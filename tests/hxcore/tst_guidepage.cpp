@@ -2,6 +2,7 @@
 #include "hxguidepage.h"
 #include "hxpane.h"
 
+#include "jpegfixtures.h"
 #include "specialfiles.h"
 #include "warningcollector.h"
 
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void resources();
     void nesting_data();
     void nesting();
+    void pictureBudget_data();
+    void pictureBudget();
     void refusedPage_data();
     void refusedPage();
 
@@ -94,6 +97,9 @@ void TestGuidePage::init()
     QVERIFY(writeFile(m_outside + QStringLiteral("/red.png"), red));
     QVERIFY(writeFile(m_outside + QStringLiteral("/red.css"), "body { background-color: #ff0000 }"));
     QVERIFY(writeFile(m_guides + QStringLiteral("/red.css"), "body { background-color: #ff0000 }"));
+    QVERIFY(writeFile(m_guides + QStringLiteral("/large.css"),
+                      "body { background-color: #ff0000 }" + QByteArray(1024 * 1024, ' ')));
+    QVERIFY(writeFile(m_guides + QStringLiteral("/scans.jpg"), KorrinTest::jpegWithRepeatedScans(QSize(24, 24), 2000)));
     // Wider than any picture is read, in a file of a few hundred bytes.
     QVERIFY(writeFile(m_guides + QStringLiteral("/wide.png"), redPicture(9000, 2)));
     QVERIFY(QFile::link(m_outside + QStringLiteral("/red.png"), m_guides + QStringLiteral("/out.png")));
@@ -206,6 +212,13 @@ void TestGuidePage::resources_data()
     QTest::newRow("picture too wide") << "<img src=\"wide.png\">" << "wide.png" << false << "larger than 8192";
     QTest::newRow("missing") << "<img src=\"pictures/none.png\">" << "pictures/none.png" << false
                              << "no such file";
+    QTest::newRow("style sheet too large") << sheet.arg("large.css") << "large.css" << false << "larger than 1 MiB";
+    QTest::newRow("JPEG of thousands of scans") << "<img src=\"scans.jpg\">" << "scans.jpg" << false
+                                                << "a JPEG of more than 32 scans";
+    // The page is read from where it lies, its pictures only from below a
+    // resources folder that is there.
+    QTest::newRow("no resources folder") << "<img src=\"pictures/red.png\">" << "pictures/red.png" << false
+                                         << "the folder @DIR@/none does not exist";
     // Inline pictures are not taken either; the warning gives the start of
     // such a name only.
     const QString inlined = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(redPicture(24, 24).toBase64());
@@ -224,6 +237,9 @@ void TestGuidePage::resources()
     QFETCH(QString, named);
     QFETCH(bool, shown);
     QFETCH(QString, reason);
+    if (QByteArray(QTest::currentDataTag()) == "no resources folder")
+        m_app->setResourcesPath(m_dir->filePath(QStringLiteral("none")));
+    reason.replace(QStringLiteral("@DIR@"), m_dir->path());
     for (QString *text : {&html, &named}) {
         text->replace(QStringLiteral("@OUT@"), m_outside);
         text->replace(QStringLiteral("@GUIDES@"), m_guides);
@@ -258,30 +274,37 @@ void TestGuidePage::resources()
 }
 
 // Nesting the layout cannot take in the time anyone waits (each level of
-// tables doubles it) shows the hint instead, with one warning; pages as
-// people write them, end tags left out included, are shown.
+// tables doubles it), and pages the parser itself takes too long over, show
+// the hint instead, with one warning; pages as people write them, end tags
+// left out included, are shown. Tables count as the parser builds them,
+// however their tags are spelled.
 void TestGuidePage::nesting_data()
 {
     QTest::addColumn<QByteArray>("html");
     QTest::addColumn<QString>("problem");
 
-    const auto repeat = [](const char *unit, int count) {
-        QByteArray bytes;
-        for (int i = 0; i < count; ++i)
-            bytes += unit;
-        return bytes;
-    };
-    QTest::newRow("3000 nested tables") << repeat("<table><tr><td>", 3000) + "x"
-                                        << "tables nested more than 8 deep";
-    QTest::newRow("9 nested tables") << repeat("<table><tr><td>", 9) + "x" << "tables nested more than 8 deep";
+    const auto repeat = [](const QByteArray &unit, int count) { return unit.repeated(count); };
+    const QString tables = QStringLiteral("tables nested more than 8 deep");
+    QTest::newRow("3000 nested tables") << repeat("<table><tr><td>", 3000) + "x" << "more than 8192 tags";
+    QTest::newRow("9 nested tables") << repeat("<table><tr><td>", 9) + "x" << tables;
     QTest::newRow("8 nested tables, closed") << repeat("<table><tr><td>", 8) + "x" + repeat("</td></tr></table>", 8)
                                              << "";
-    QTest::newRow("3000 nested divs") << repeat("<div>", 3000) + "x" << "elements nested more than 128 deep";
-    QTest::newRow("129 nested spans") << repeat("<span>", 129) + "x" << "elements nested more than 128 deep";
+    QTest::newRow("vertical tab after the name") << repeat("<table\v><tr><td>", 9) + "x" << tables;
+    QTest::newRow("no-break space after the name") << repeat("<table\xc2\xa0><tr><td>", 9) + "x" << tables;
+    QTest::newRow("no-break space before the name") << repeat("<\xc2\xa0table><tr><td>", 9) + "x" << tables;
+    QTest::newRow("quoted name") << repeat("<\"table\"><tr><td>", 9) + "x" << tables;
+    QTest::newRow("character reference in the name") << repeat("<ta&#98;le><tr><td>", 9) + "x" << tables;
+    QTest::newRow("end tags with a space") << repeat("<table><tr><td>x</ table>", 9) << tables;
+    QTest::newRow("tables in a comment") << "<!--" + repeat("<table><tr><td>", 9) + "-->x" << "";
+    QTest::newRow("tables in attribute values")
+        << repeat("<p title=\"<table><tr><td>\" alt='<table>'>x</p>", 9) << "";
+    QTest::newRow("divs in character data") << "<p><![CDATA[" + repeat("<div>", 200) + "]]></p>" << "";
+    QTest::newRow("3000 nested divs") << repeat("<div>", 3000) + "x" << "";
+    QTest::newRow("129 nested spans") << repeat("<span>", 129) + "x" << "";
     QTest::newRow("128 nested spans") << repeat("<span>", 128) + "x" << "";
     QTest::newRow("end tags that close nothing")
-        << repeat("<table><tr><td><span></td></tr></table>", 3000) << "tables nested more than 8 deep";
-    QTest::newRow("end tags of other names") << repeat("<b-x></b-y>", 3000) << "elements nested more than 128 deep";
+        << repeat("<table><tr><td><span></td></tr></table>", 3000) << "more than 8192 tags";
+    QTest::newRow("end tags of other names") << repeat("<b-x></b-y>", 3000) << "";
     QTest::newRow("end tags left out")
         << "<html><body>" + repeat("<p>text<ul><li>one<li>two<li>three</ul>", 300)
                + repeat("<table><tbody><tr><td>a<td><p>b<tr><td>c<td>d<tr><th>e<tr><th>f</table>", 300)
@@ -289,6 +312,14 @@ void TestGuidePage::nesting_data()
                + "</body></html>"
         << "";
     QTest::newRow("many pictures and breaks") << repeat("<img src=\"pictures/red.png\"><br><hr>", 300) << "";
+    QTest::newRow("8192 tags") << repeat("<br>", 8192) << "";
+    QTest::newRow("8193 tags") << repeat("<br>", 8193) << "more than 8192 tags";
+    QTest::newRow("1024 pictures") << repeat("<img src=\"pictures/red.png\">", 1024) << "";
+    QTest::newRow("1025 pictures") << repeat("<img src=\"pictures/red.png\">", 1025) << "more than 1024 pictures";
+    QTest::newRow("1025 pictures, names spelled otherwise")
+        << repeat("<\"img\" src=\"pictures/red.png\"><i&#109;g src=\"pictures/red.png\">", 512)
+               + "<\v IMG src=\"pictures/red.png\">"
+        << "more than 1024 pictures";
 }
 
 void TestGuidePage::nesting()
@@ -306,6 +337,45 @@ void TestGuidePage::nesting()
     QVERIFY(m_guide->guideText().contains(QStringLiteral("Select an item in the scene to work with the Test pane.")));
     QCOMPARE(collector.warnings(),
              QStringList{QStringLiteral("cannot show the guide page %1: %2").arg(guidePath(), problem)});
+}
+
+// A picture is decoded once however it is named, and a page's pictures
+// together stay within one budget of pixels: past it a picture shows
+// nothing, and the page says why once.
+void TestGuidePage::pictureBudget_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("one picture named many ways")
+        << QByteArray("<img src=\"big.png\"><img src=\"./big.png\"><img src=\"pictures/../big.png\">"
+                      "<img src=\"big.png?1\"><img src=\"@GUIDES@/big.png\"><img src=\"same.png\">")
+        << QStringList();
+    QTest::newRow("three pictures, room for one")
+        << QByteArray("<img src=\"big.png\"><img src=\"other.png\"><img src=\"third.png\"><img src=\"big.png\">")
+        << QStringList{QStringLiteral("other.png")};
+}
+
+void TestGuidePage::pictureBudget()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(QStringList, refused);
+    // A little over half the budget each.
+    const QByteArray big = redPicture(3000, 3000);
+    for (const char *name : {"big.png", "other.png", "third.png"})
+        QVERIFY(writeFile(m_guides + QLatin1Char('/') + QLatin1String(name), big));
+    QVERIFY(QFile::link(m_guides + QStringLiteral("/big.png"), m_guides + QStringLiteral("/same.png")));
+    html.replace("@GUIDES@", m_guides.toUtf8());
+
+    KorrinTest::WarningCollector collector;
+    QVERIFY(showGuide(html) > 0);
+    QStringList expected;
+    for (const QString &name : refused) {
+        expected.append(QStringLiteral("cannot load %1 for the guide page %2: the page's pictures would hold more "
+                                       "than 16777216 pixels")
+                            .arg(name, guidePath()));
+    }
+    QCOMPARE(collector.warnings(), expected);
 }
 
 // A guide that is there but cannot be read says why, once; one that is not
