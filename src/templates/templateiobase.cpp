@@ -108,6 +108,13 @@ bool copySavedFile(const QString &source, const QString &target, const QString &
     // or not it exists.
     if (!source.isEmpty() && cleanAbsolutePath(source) == cleanAbsolutePath(target))
         return true;
+    // A picture or stiffness file that is gone takes nothing from the rest
+    // of the set: the save goes on without the copy, and the files still
+    // name it where the set expects it.
+    if (!QFileInfo::exists(source)) {
+        KORRIN_WARNING(QStringLiteral("cannot copy %1 to %2: the source does not exist").arg(source, target));
+        return true;
+    }
     if (!prepareWriteInside(target, folder, journal))
         return false;
     const QFileInfo to(target);

@@ -780,9 +780,10 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
     }
 }
 
-// A picture or stiffness file that is missing where the set names it cannot
-// be copied: the save says which and why and writes nothing. Saved in place,
-// there is nothing to copy and the template file still names the picture.
+// A picture or stiffness file that is missing where the set names it is
+// skipped with one warning naming it, and the rest of the set is saved: the
+// files still name the missing one. Saved in place, there is nothing to
+// copy and nothing to say.
 void tst_TemplateSetWriter::missingSourceIsReported_data()
 {
     QTest::addColumn<QString>("missing");
@@ -805,21 +806,26 @@ void tst_TemplateSetWriter::missingSourceIsReported()
     TemplateTest::WarningLog log;
     const int code = suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false,
                                     QString(), &error);
+    QCOMPARE(code, int(SaveOk));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     if (inPlace) {
-        QCOMPARE(code, int(SaveOk));
-        QVERIFY(error.isEmpty());
         QVERIFY(log.messages.isEmpty());
-        // The template file still names the picture and keeps its size.
-        QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<bg_file>Hands.png</bg_file>"));
-        QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<width>400</width>"));
-        return;
+    } else {
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages.first().endsWith("cannot copy " + sourceFolder() + "/" + missing + " to " + target
+                                               + "/" + missing + ": the source does not exist"),
+                 qPrintable(log.messages.first()));
     }
-    QCOMPARE(code, int(SaveOpenFailed));
-    QCOMPARE(error, "cannot copy " + sourceFolder() + "/" + missing + " to " + target + "/" + missing
-                        + ": the source does not exist");
-    QCOMPARE(log.messages.size(), 1);
-    QVERIFY(log.messages.first().endsWith(error));
-    QVERIFY(!QFileInfo::exists(path("Figures/Hero")));
+    QStringList expected = {"Atlas/Body.png", "Atlas/Body.qpf", "Atlas/Hands.png", "Atlas/Hands.qpf",
+                            "Templates.qpf", "stiff.qpf"};
+    expected.removeOne(missing);
+    QCOMPARE(TemplateTest::snapshot(target).keys(), expected);
+    const QByteArray setText = TemplateTest::readFile(target + "/Templates.qpf");
+    QVERIFY(setText.contains("<dynamics_file>stiff.qpf</dynamics_file>"));
+    const QByteArray hands = TemplateTest::readFile(target + "/Atlas/Hands.qpf");
+    QVERIFY(hands.contains("<bg_file>Hands.png</bg_file>"));
+    QVERIFY(hands.contains("<width>400</width>"));
+    QVERIFY(TemplateTest::readFile(target + "/Atlas/Body.qpf").contains("<node_label>Hip</node_label>"));
 }
 
 void tst_TemplateSetWriter::setFileFailureWritesNothing()
