@@ -57,12 +57,30 @@ bool checkTwins(const QStringList &twins, const QString &folder, TemplateSaveJou
     return true;
 }
 
+bool confirmReplaceByEnciphered(const QString &plain)
+{
+    if (plain.isEmpty())
+        return false;
+    if (!hxApp || !hxApp->showPrompts())
+        return true;
+    if (!QFileInfo::exists(plain))
+        return true;
+    // The plain file is not overwritten but removed, once the enciphered
+    // one is written: the question says what becomes of it.
+    const QString text = HxApp::tr("The following file would be read instead of the enciphered file being saved. "
+                                   "Do you want to replace it with the enciphered file:")
+                         + QStringLiteral("\n\n") + plain;
+    const int answer = QMessageBox::warning(hxApp->getDialogParent(), HxApp::tr("Plain File Already Exists"), text,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
 bool confirmReplace(const QString &path, const QStringList &twins)
 {
     if (!confirmOverwrite(path))
         return false;
     for (const QString &twin : twins) {
-        if (!confirmOverwrite(twin))
+        if (!confirmReplaceByEnciphered(twin))
             return false;
     }
     return true;

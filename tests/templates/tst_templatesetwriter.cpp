@@ -500,7 +500,8 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead()
 }
 
 // A plain file that an enciphered save replaces is asked about, right after
-// the file written when that exists too, as any file being overwritten. A
+// the file written when that exists too: whether it may give way to the
+// enciphered file, which it is not overwritten by but removed for. A
 // "no" for either is a "no" for that file: the set file's ends the save
 // before anything is written, a template's keeps both forms of that
 // template as they were, which the set file then still finds.
@@ -558,7 +559,14 @@ void tst_TemplateSetWriter::replacedPlainFilesAreAskedAbout()
         questions.append(text.section('\n', 2).mid(target.size() + 1));
     QCOMPARE(questions, asked);
     QCOMPARE(answerer.titles.size(), asked.size());
-    QCOMPARE(answerer.titles.filter("File Already Exists").size(), asked.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        const bool plain = asked.at(i).endsWith(".qpf");
+        QCOMPARE(answerer.titles.at(i), plain ? QString("Plain File Already Exists") : QString("File Already Exists"));
+        const QString question = plain ? "The following file would be read instead of the enciphered file being "
+                                         "saved. Do you want to replace it with the enciphered file:"
+                                       : "The following file already exists. Do you want to overwrite:";
+        QCOMPARE(answerer.texts.at(i).section('\n', 0, 0), question);
+    }
 
     const QMap<QString, QByteArray> after = TemplateTest::snapshot(target);
     for (const QString &file : qAsConst(unchanged)) {
