@@ -786,21 +786,26 @@ bool HxKorrinPane::isOwnTemplateSuite(const QString &setFilePath) const
 QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &basePath, bool encryptOutput,
                                       bool isAddOn, const QString &defaultTplLabel)
 {
+    // A script that runs without prompts sees no box: every refusal goes to
+    // the warning log too, one line with the reason.
+    const auto refuse = [](const QString &reason) {
+        KORRIN_WARNING(QStringLiteral("cannot save the template set: %1").arg(reason));
+        return QString();
+    };
+    const auto refuseWithBox = [&refuse](const QString &title, const QString &text) {
+        showPaneMessage(title, text);
+        return refuse(text);
+    };
     HxSkeleton *skeleton = d->selectedSkeleton;
-    if (!skeleton) {
-        showPaneMessage(tr("Selection Error"), tr("A figure in the scene must be selected to continue."));
-        return QString();
-    }
+    if (!skeleton)
+        return refuseWithBox(tr("Selection Error"), tr("A figure in the scene must be selected to continue."));
     TemplateSuiteData *suite = d->templateSuite.get();
-    if (!suite) {
-        showPaneMessage(tr("Resource Error"), tr("A template suite could not be found."));
-        return QString();
-    }
+    if (!suite)
+        return refuseWithBox(tr("Resource Error"), tr("A template suite could not be found."));
     const TemplateSetData *set = suite->findTemplateSet(d->selectedSetName);
     if (!set) {
-        showPaneMessage(tr("Resource Error"),
-                        tr("A template set named \"%1\" could not be found.").arg(d->selectedSetName));
-        return QString();
+        return refuseWithBox(tr("Resource Error"),
+                             tr("A template set named \"%1\" could not be found.").arg(d->selectedSetName));
     }
     QString name = setName;
     if (name.isEmpty())
@@ -853,26 +858,25 @@ QString HxKorrinPane::saveTemplateSet(const QString &setName, const QString &bas
         encrypt = dialog.encryptCheck()->isChecked();
         folder = dialog.getBasePath();
         // The dialog ran an event loop: the figure may have gone meanwhile.
-        if (d->selectedSkeleton != skeleton || !suite->findTemplateSet(d->selectedSetName)) {
-            showPaneMessage(tr("Selection Error"), tr("A figure in the scene must be selected to continue."));
-            return QString();
-        }
+        if (d->selectedSkeleton != skeleton || !suite->findTemplateSet(d->selectedSetName))
+            return refuseWithBox(tr("Selection Error"), tr("A figure in the scene must be selected to continue."));
     }
     // An add-on's name becomes its folder: a script's name may not climb out
     // of "Sets" or reach into another set's folder. No set's name may hold
     // a control character, as the dialog would not take one either.
-    if (HxKorrinTemplateSetSaveDlg::hasControlCharacter(name)
-        || (isAddOn && isFigure && !HxKorrinTemplateSetSaveDlg::isAcceptableName(name, true)))
-        return QString();
+    // (The name itself is not logged: it may hold a line break.)
+    if (HxKorrinTemplateSetSaveDlg::hasControlCharacter(name))
+        return refuse(QStringLiteral("its name holds a control character"));
+    if (isAddOn && isFigure && !HxKorrinTemplateSetSaveDlg::isAcceptableName(name, true))
+        return refuse(QStringLiteral("the add-on name \"%1\" cannot name its folder below \"Sets\"").arg(name));
     const QString path = templateSetFilePath(folder, isFigure, isAddOn, name);
     if (path.isEmpty())
-        return QString();
+        return refuse(QStringLiteral("the figure's set file has no place below the base folder %1").arg(folder));
     if (isOwnTemplateSuite(path)) {
-        showPaneMessage(tr("Save Error"),
-                        tr("The template set would replace the plug-in's own template suite in \"%1\". "
-                           "Choose another folder.")
-                            .arg(HxFileIO::getFilePath(path)));
-        return QString();
+        return refuseWithBox(tr("Save Error"),
+                             tr("The template set would replace the plug-in's own template suite in \"%1\". "
+                                "Choose another folder.")
+                                 .arg(HxFileIO::getFilePath(path)));
     }
     // Every file of the save stays below the chosen folder, links resolved.
     QString error;

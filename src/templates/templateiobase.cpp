@@ -57,12 +57,30 @@ bool checkTwins(const QStringList &twins, const QString &folder, TemplateSaveJou
     return true;
 }
 
+bool confirmReplaceByEnciphered(const QString &plain)
+{
+    if (plain.isEmpty())
+        return false;
+    if (!hxApp || !hxApp->showPrompts())
+        return true;
+    if (!QFileInfo::exists(plain))
+        return true;
+    // The plain file is not overwritten but removed, once the enciphered
+    // one is written: the question says what becomes of it.
+    const QString text = HxApp::tr("The following file would be read instead of the enciphered file being saved. "
+                                   "Do you want to replace it with the enciphered file:")
+                         + QStringLiteral("\n\n") + plain;
+    const int answer = QMessageBox::warning(hxApp->getDialogParent(), HxApp::tr("Plain File Already Exists"), text,
+                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
 bool confirmReplace(const QString &path, const QStringList &twins)
 {
     if (!confirmOverwrite(path))
         return false;
     for (const QString &twin : twins) {
-        if (!confirmOverwrite(twin))
+        if (!confirmReplaceByEnciphered(twin))
             return false;
     }
     return true;
@@ -108,6 +126,13 @@ bool copySavedFile(const QString &source, const QString &target, const QString &
     // or not it exists.
     if (!source.isEmpty() && cleanAbsolutePath(source) == cleanAbsolutePath(target))
         return true;
+    // A picture or stiffness file that is gone takes nothing from the rest
+    // of the set: the save goes on without the copy, and the files still
+    // name it where the set expects it.
+    if (!QFileInfo::exists(source)) {
+        KORRIN_WARNING(QStringLiteral("cannot copy %1 to %2: the source does not exist").arg(source, target));
+        return true;
+    }
     if (!prepareWriteInside(target, folder, journal))
         return false;
     const QFileInfo to(target);

@@ -32,8 +32,13 @@ bool confirmOverwrite(const QString &path);
 // of every file a save replaces; a refusal goes to the warning log and, when
 // given, to the journal as its failure.
 bool checkTwins(const QStringList &twins, const QString &folder, TemplateSaveJournal *journal = nullptr);
-// confirmOverwrite for path when a file is there, then for each twin; false
-// at the first that may not be replaced.
+// Whether the plain file may give way to the enciphered file that a save
+// writes beside it; asked, like confirmOverwrite, only when the host allows
+// prompts and the file is there. False for an empty path.
+bool confirmReplaceByEnciphered(const QString &plain);
+// confirmOverwrite for path when a file is there, then
+// confirmReplaceByEnciphered for each twin; false at the first that may not
+// be replaced.
 bool confirmReplace(const QString &path, const QStringList &twins);
 // Removes the twins once the file that replaces them is written; a journal
 // keeps each until the save is done. False at the first that stays.
@@ -47,8 +52,9 @@ bool prepareWriteInside(const QString &target, const QString &folder, TemplateSa
 
 // Copies source to target for a save into folder, asking before an existing
 // file is replaced. Nothing is copied when target is source itself (saving
-// in place, also when the source is missing). False only when a copy was due
-// and failed; a declined copy is no failure. A failure names the files and
+// in place, also when the source is missing). A source that does not exist
+// is skipped with a warning naming it. False only when a copy was due and
+// failed; a declined or skipped copy is no failure. A failure names the files and
 // the reason in the warning log and, when given, in the journal, which also
 // keeps the file the copy replaces.
 bool copySavedFile(const QString &source, const QString &target, const QString &folder,

@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Qt has no hard links and no rename that replaces its target; the standard
@@ -54,6 +58,36 @@ QString unusedKeepName(const QString &file)
     return name;
 }
 
+// Which file a name stands for: a write through HxFileWriter replaces the
+// file by a new one, so an unchanged identity means the save never replaced
+// it.
+struct FileId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool known = false;
+    bool operator==(const FileId &other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode;
+    }
+};
+
+FileId fileId(const QString &path)
+{
+    FileId id;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        id.device = quint64(st.st_dev);
+        id.inode = quint64(st.st_ino);
+        id.known = true;
+    }
+#else
+    Q_UNUSED(path)
+#endif
+    return id;
+}
+
 struct Entry
 {
     // The file the save writes, links resolved when it existed; or the name
@@ -61,6 +95,12 @@ struct Entry
     QString path;
     // Where the old file is kept; empty when the save makes path.
     QString kept;
+    // The file path named when it was kept.
+    FileId original;
+    // Written more than once (a picture two templates share): a later file
+    // there may get the number of the first one, freed by its replacement,
+    // so only putting the kept file back is sure to restore it.
+    bool rewritten = false;
 };
 
 } // namespace
@@ -104,7 +144,7 @@ bool TemplateSaveJournal::keep(const QString &target)
             if (e.path == path)
                 return true;
         }
-        d->entries.append({path, QString()});
+        d->entries.append({path, QString(), FileId(), false});
         return true;
     }
     // What the writer will refuse (a folder, a FIFO, a link to nothing) is
@@ -114,10 +154,13 @@ bool TemplateSaveJournal::keep(const QString &target)
         return true;
     // A file this save has written already (a picture two templates share):
     // what is kept is what was there before the save.
-    for (const Entry &e : qAsConst(d->entries)) {
-        if (QFileInfo(e.path).canonicalFilePath() == real)
+    for (Entry &e : d->entries) {
+        if (QFileInfo(e.path).canonicalFilePath() == real) {
+            e.rewritten = true;
             return true;
+        }
     }
+    const FileId original = fileId(real);
     const QString kept = unusedKeepName(real);
     std::error_code ec;
     std::filesystem::create_hard_link(nativePath(real), nativePath(kept), ec);
@@ -130,7 +173,7 @@ bool TemplateSaveJournal::keep(const QString &target)
             return false;
         }
     }
-    d->entries.append({real, kept});
+    d->entries.append({real, kept, original, false});
     return true;
 }
 
@@ -149,7 +192,7 @@ bool TemplateSaveJournal::remove(const QString &target)
         setFailure(reason);
         return false;
     }
-    d->entries.append({path, kept});
+    d->entries.append({path, kept, FileId(), false});
     return true;
 }
 
@@ -188,9 +231,13 @@ bool TemplateSaveJournal::rollback(QString *error)
         }
         std::error_code ec;
         // A write that failed left the old file in place: the kept name is
-        // then a second name of that very file. (A removed file's own name
-        // is free, so this never holds for it.)
-        if (std::filesystem::equivalent(nativePath(e.kept), nativePath(e.path), ec)) {
+        // then a second name of that very file, or a copy of a file that
+        // could not be linked (one that cannot be replaced either, such as
+        // an immutable one, whose copy could never be renamed back over
+        // it). (A removed file's own name is free, so this never holds for
+        // it.)
+        if ((!e.rewritten && e.original == fileId(e.path))
+            || std::filesystem::equivalent(nativePath(e.kept), nativePath(e.path), ec)) {
             QFile::remove(e.kept);
             continue;
         }

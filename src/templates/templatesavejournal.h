@@ -11,9 +11,10 @@
 // system has no links) until the save is done; a file the save does away with
 // (a plain file that readers would take instead of the enciphered one it
 // wrote) is moved to such a name; the files and folders the save makes are
-// noted. commit() drops what was kept; rollback() puts every kept file back,
-// removes the files the save made, and then the folders it made as long as
-// they are empty. Nothing that was there before the save, file or folder, is
+// noted. commit() drops what was kept; rollback() puts every kept file back
+// (one still in its place, as a failed write leaves it, keeps it and loses
+// only its kept copy), removes the files the save made, and then the folders
+// it made as long as they are empty. Nothing that was there before the save, file or folder, is
 // lost unless the save completes.
 class TemplateSaveJournal
 {

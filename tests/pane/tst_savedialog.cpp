@@ -5,6 +5,7 @@
 #include "modalresponder.h"
 #include "panefixture.h"
 #include "testsupport.h"
+#include "warningcollector.h"
 
 #include "hxkorrintemplatesetsavedlg.h"
 #include "korrinpane.h"
@@ -56,6 +57,8 @@ private slots:
     void scriptAddOnNameCannotClimb();
     void scriptNameWithControlCharacter_data();
     void scriptNameWithControlCharacter();
+    void refusalIsLogged_data();
+    void refusalIsLogged();
     void failedSaveIsReported();
     void failedPictureCopyIsReported();
     void linkedFolderWritesNothing_data();
@@ -433,6 +436,54 @@ void tst_SaveDialog::scriptNameWithControlCharacter()
     m_app->setShowPrompts(false);
     QVERIFY2(responder.errors().isEmpty(), qPrintable(responder.errors().join('\n')));
     QCOMPARE(responder.answered(), 0);
+    QCOMPARE(entriesBelow(content()), before);
+}
+
+// A script's save that is refused before it begins says why in one warning
+// line, the one report it gets without prompts.
+void tst_SaveDialog::refusalIsLogged_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason"); // the end of the warning
+
+    QTest::newRow("no figure selected") << "no figure" << "My Set"
+                                        << "cannot save the template set: A figure in the scene must be selected to "
+                                           "continue.";
+    QTest::newRow("control character in the name") << "" << "My\nSet"
+                                                    << "cannot save the template set: its name holds a control "
+                                                       "character";
+    QTest::newRow("add-on name that climbs") << "" << "../../Other"
+                                             << "cannot save the template set: the add-on name \"../../Other\" "
+                                                "cannot name its folder below \"Sets\"";
+    QTest::newRow("figure in no content folder") << "no content" << "My Set"
+                                                    << "cannot save the template set: the figure's set file has no "
+                                                       "place below the base folder ";
+}
+
+void tst_SaveDialog::refusalIsLogged()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const QStringList before = entriesBelow(content());
+    if (refusal == "no figure") {
+        m_scene->selectAllNodes(false);
+        settle();
+        QVERIFY(!m_pane->getSelectedSkeleton());
+    } else if (refusal == "no content") {
+        m_app->getContentMgr()->clearContentFolders();
+    }
+    QString path = QStringLiteral("<none>");
+    QStringList warnings;
+    {
+        KorrinTest::WarningCollector collector;
+        path = m_pane->saveTemplateSet(name, content(), false, true);
+        warnings = collector.warnings();
+    }
+    QCOMPARE(path, QString());
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(reason), qPrintable(warnings.first()));
     QCOMPARE(entriesBelow(content()), before);
 }
 

@@ -500,7 +500,8 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead()
 }
 
 // A plain file that an enciphered save replaces is asked about, right after
-// the file written when that exists too, as any file being overwritten. A
+// the file written when that exists too: whether it may give way to the
+// enciphered file, which it is not overwritten by but removed for. A
 // "no" for either is a "no" for that file: the set file's ends the save
 // before anything is written, a template's keeps both forms of that
 // template as they were, which the set file then still finds.
@@ -558,7 +559,14 @@ void tst_TemplateSetWriter::replacedPlainFilesAreAskedAbout()
         questions.append(text.section('\n', 2).mid(target.size() + 1));
     QCOMPARE(questions, asked);
     QCOMPARE(answerer.titles.size(), asked.size());
-    QCOMPARE(answerer.titles.filter("File Already Exists").size(), asked.size());
+    for (int i = 0; i < asked.size(); ++i) {
+        const bool plain = asked.at(i).endsWith(".qpf");
+        QCOMPARE(answerer.titles.at(i), plain ? QString("Plain File Already Exists") : QString("File Already Exists"));
+        const QString question = plain ? "The following file would be read instead of the enciphered file being "
+                                         "saved. Do you want to replace it with the enciphered file:"
+                                       : "The following file already exists. Do you want to overwrite:";
+        QCOMPARE(answerer.texts.at(i).section('\n', 0, 0), question);
+    }
 
     const QMap<QString, QByteArray> after = TemplateTest::snapshot(target);
     for (const QString &file : qAsConst(unchanged)) {
@@ -780,9 +788,10 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
     }
 }
 
-// A picture or stiffness file that is missing where the set names it cannot
-// be copied: the save says which and why and writes nothing. Saved in place,
-// there is nothing to copy and the template file still names the picture.
+// A picture or stiffness file that is missing where the set names it is
+// skipped with one warning naming it, and the rest of the set is saved: the
+// files still name the missing one. Saved in place, there is nothing to
+// copy and nothing to say.
 void tst_TemplateSetWriter::missingSourceIsReported_data()
 {
     QTest::addColumn<QString>("missing");
@@ -805,21 +814,26 @@ void tst_TemplateSetWriter::missingSourceIsReported()
     TemplateTest::WarningLog log;
     const int code = suite->saveSet(target + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false,
                                     QString(), &error);
+    QCOMPARE(code, int(SaveOk));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     if (inPlace) {
-        QCOMPARE(code, int(SaveOk));
-        QVERIFY(error.isEmpty());
         QVERIFY(log.messages.isEmpty());
-        // The template file still names the picture and keeps its size.
-        QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<bg_file>Hands.png</bg_file>"));
-        QVERIFY(TemplateTest::readFile(target + "/Atlas/Hands.qpf").contains("<width>400</width>"));
-        return;
+    } else {
+        QCOMPARE(log.messages.size(), 1);
+        QVERIFY2(log.messages.first().endsWith("cannot copy " + sourceFolder() + "/" + missing + " to " + target
+                                               + "/" + missing + ": the source does not exist"),
+                 qPrintable(log.messages.first()));
     }
-    QCOMPARE(code, int(SaveOpenFailed));
-    QCOMPARE(error, "cannot copy " + sourceFolder() + "/" + missing + " to " + target + "/" + missing
-                        + ": the source does not exist");
-    QCOMPARE(log.messages.size(), 1);
-    QVERIFY(log.messages.first().endsWith(error));
-    QVERIFY(!QFileInfo::exists(path("Figures/Hero")));
+    QStringList expected = {"Atlas/Body.png", "Atlas/Body.qpf", "Atlas/Hands.png", "Atlas/Hands.qpf",
+                            "Templates.qpf", "stiff.qpf"};
+    expected.removeOne(missing);
+    QCOMPARE(TemplateTest::snapshot(target).keys(), expected);
+    const QByteArray setText = TemplateTest::readFile(target + "/Templates.qpf");
+    QVERIFY(setText.contains("<dynamics_file>stiff.qpf</dynamics_file>"));
+    const QByteArray hands = TemplateTest::readFile(target + "/Atlas/Hands.qpf");
+    QVERIFY(hands.contains("<bg_file>Hands.png</bg_file>"));
+    QVERIFY(hands.contains("<width>400</width>"));
+    QVERIFY(TemplateTest::readFile(target + "/Atlas/Body.qpf").contains("<node_label>Hip</node_label>"));
 }
 
 void tst_TemplateSetWriter::setFileFailureWritesNothing()
