@@ -140,49 +140,63 @@ bool EpDynamicsData::readDynamicsFile()
         return false;
     QByteArray data;
     QString message;
-    if (!HxFileReader::readFile(filePath, MaxFileSize, &data, &message) || !readDynamicsData(data, &message)) {
+    QString notice;
+    if (!HxFileReader::readFile(filePath, MaxFileSize, &data, &message)
+        || !readDynamicsData(data, &message, &notice)) {
         KORRIN_WARNING(QStringLiteral("cannot read the stiffness file %1: %2").arg(filePath, message));
         return false;
     }
+    if (!notice.isEmpty())
+        KORRIN_WARNING(QStringLiteral("the stiffness file %1: %2").arg(filePath, notice));
     m_lastReadOk = true;
     return true;
 }
 
-bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage)
+bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage, QString *notice)
 {
+    if (notice)
+        notice->clear();
     // White space alone is text here: a pattern of a single blank is a pattern.
     QDomDocument document;
     if (!HxXmlReader::parse(document, data, errorMessage, HxXmlReader::KeepWhitespaceText))
         return false;
 
+    const QDomElement root = document.documentElement();
+    const QDomElement defaultElement = firstChildNamed(root, QStringLiteral("def_stiff"));
+    const bool hasEntry = !firstChildNamed(root, QStringLiteral("dynamics_data")).isNull();
+    // Every label no entry matches gets the default: a default of 0 (also
+    // what a blank or garbled text reads as) would leave them all limp, so
+    // the earlier one stays.
+    QString text;
+    const bool defaultHasText = !defaultElement.isNull() && elementText(defaultElement, &text);
+    float fileDefault = 0.0f;
+    const bool usableDefault = defaultHasText && stiffnessText(text, &fileDefault) && fileDefault > 0.0f;
+
     // The root may have any name, but a document that gives neither a
     // default nor an entry is some other file picked by mistake: reading it
     // would empty the table.
-    const QDomElement root = document.documentElement();
-    if (firstChildNamed(root, QStringLiteral("def_stiff")).isNull()
-        && firstChildNamed(root, QStringLiteral("dynamics_data")).isNull()) {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("its root element \"%1\" holds no \"def_stiff\" or \"dynamics_data\" "
-                                           "element: not a stiffness file")
-                                .arg(root.tagName());
+    if (!usableDefault && !hasEntry) {
+        if (errorMessage) {
+            *errorMessage = defaultElement.isNull()
+                                ? QStringLiteral("its root element \"%1\" holds no \"def_stiff\" or "
+                                                 "\"dynamics_data\" element: not a stiffness file")
+                                      .arg(root.tagName())
+                                : QStringLiteral("its \"def_stiff\" is not a number above 0 and its root element "
+                                                 "\"%1\" holds no \"dynamics_data\" element: not a stiffness file")
+                                      .arg(root.tagName());
+        }
         return false;
     }
 
     QString newVersion = version;
-    float newDefault = defaultStiffness;
+    const float newDefault = usableDefault ? fileDefault : defaultStiffness;
     QVector<EpDynamicsEntry> newEntries;
-    QString text;
     const QDomElement versionElement = firstChildNamed(root, QStringLiteral("version"));
     if (!versionElement.isNull() && elementText(versionElement, &text))
         newVersion = text;
-    const QDomElement defaultElement = firstChildNamed(root, QStringLiteral("def_stiff"));
-    // Every label no entry matches gets the default: a default of 0 (also
-    // what a blank or garbled text reads as) would leave them all limp, so
-    // the earlier one stays.
-    float fileDefault = 0.0f;
-    if (!defaultElement.isNull() && elementText(defaultElement, &text) && stiffnessText(text, &fileDefault)
-        && fileDefault > 0.0f)
-        newDefault = fileDefault;
+    if (defaultHasText && !usableDefault && notice)
+        *notice = QStringLiteral("its \"def_stiff\" is not a number above 0, so the default stays %1")
+                      .arg(double(newDefault));
     for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isElement() && n.toElement().tagName() == QLatin1String("dynamics_data"))
             readEntry(n.toElement(), newEntries);

@@ -83,14 +83,17 @@ public:
     void dynamicsFilePath();
     // Reads filePath into the table. False, with one warning naming the file,
     // when it is not a regular file, is larger than MaxFileSize, or its
-    // content is refused; false without one when the path is empty.
+    // content is refused; false without one when the path is empty. A file
+    // read whose default is refused gets one warning naming it.
     bool readDynamicsFile();
     // Whether the last readDynamicsFile() read its file.
     bool lastReadSucceeded() const { return m_lastReadOk; }
     // Reads a stiffness file's content; false, the table unchanged, when it is
     // not well-formed XML, nests deeper than the XML limit, or its root holds
-    // neither "def_stiff" nor "dynamics_data" (errorMessage then tells why).
-    bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr);
+    // neither a usable "def_stiff" nor a "dynamics_data" (errorMessage then
+    // tells why). A file read whose "def_stiff" text gives no usable default
+    // says so in notice; otherwise notice is left empty.
+    bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr, QString *notice = nullptr);
 
     // The stiffness of the first entry in file order that matches the label,
     // else the default.

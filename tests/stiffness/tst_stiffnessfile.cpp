@@ -72,6 +72,8 @@ private slots:
     void numbers();
     void defaultWithoutAnyFile();
     void fileWithoutDefaultKeepsTheEarlierOne();
+    void unusableDefault_data();
+    void unusableDefault();
     void failedLoadKeepsTheTable_data();
     void failedLoadKeepsTheTable();
     void noStiffnessElementsWarnOnce_data();
@@ -280,6 +282,56 @@ void tst_StiffnessFile::fileWithoutDefaultKeepsTheEarlierOne()
     // The earlier file's entries are gone.
     QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 40.0f);
     QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Foot")), 3.0f);
+}
+
+void tst_StiffnessFile::unusableDefault_data()
+{
+    QTest::addColumn<QByteArray>("defaultText"); // of "def_stiff"
+    QTest::addColumn<bool>("withEntry");
+    QTest::addColumn<QString>("warning"); // how the one warning ends; empty: none
+
+    const QString kept = QStringLiteral("its \"def_stiff\" is not a number above 0, so the default stays 40");
+    const QString refused = QStringLiteral("its \"def_stiff\" is not a number above 0 and its root element "
+                                           "\"template_suite\" holds no \"dynamics_data\" element: not a stiffness file");
+    QTest::newRow("usable") << QByteArray("30") << true << QString();
+    QTest::newRow("usable, no entries") << QByteArray("30") << false << QString();
+    QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe\xc3") << true << kept;
+    QTest::newRow("invalid UTF-8, no entries") << QByteArray("\xff\xfe\xc3") << false << refused;
+    QTest::newRow("letters") << QByteArray("stiff") << true << kept;
+    QTest::newRow("zero, no entries") << QByteArray("0") << false << refused;
+    QTest::newRow("empty element") << QByteArray() << true << QString();
+    QTest::newRow("empty element, no entries") << QByteArray() << false << refused;
+}
+
+// A default the file gives but that cannot be used is never dropped
+// silently: with entries the file is read and the earlier default stays,
+// without any it holds nothing to read.
+void tst_StiffnessFile::unusableDefault()
+{
+    QFETCH(QByteArray, defaultText);
+    QFETCH(bool, withEntry);
+    QFETCH(QString, warning);
+    const bool usable = defaultText == "30";
+    const bool read = usable || withEntry;
+
+    EpDynamicsData *table = ensureSharedDynamicsData();
+    const QString path = file(QStringLiteral("default.qpf"));
+    QVERIFY(writeFile(path, "<template_suite><def_stiff>" + defaultText + "</def_stiff>"
+                                + (withEntry ? "<dynamics_data><base_name>Foot</base_name><stiffness>3</stiffness>"
+                                               "</dynamics_data>"
+                                             : "")
+                                + "</template_suite>"));
+    KorrinTest::WarningCollector warnings;
+    QCOMPARE(loadStiffnessFile(path), read);
+    QCOMPARE(warnings.warnings().size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty()) {
+        QVERIFY2(warnings.text().contains(path + QStringLiteral(": ")), qPrintable(warnings.text()));
+        QVERIFY2(warnings.text().endsWith(warning), qPrintable(warnings.text()));
+    }
+    QCOMPARE(table->defaultStiffness, usable ? 30.0f : 40.0f);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), read ? table->defaultStiffness : 10.0f);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Foot")), withEntry ? 3.0f : table->defaultStiffness);
+    QCOMPARE(table->filePath, read ? path : defaultFile());
 }
 
 void tst_StiffnessFile::failedLoadKeepsTheTable_data()
