@@ -2,7 +2,7 @@
 // what it read: nothing may crash, and every stiffness it hands out is a
 // number the physics engine can use (0 for an entry without one). The same
 // bytes go to the shared XML reader alone, whose every accepted document must
-// nest within its limit.
+// nest within its limit and be no larger than its input allows.
 #include "stiffness/epdynamicsdata.h"
 
 #include <hxxmlreader.h>
@@ -24,17 +24,27 @@ bool usable(float value, bool zeroAllowed)
     return std::isfinite(value) && value <= EpDynamicsData::MaxStiffness && (value > 0.0f || (zeroAllowed && value == 0.0f));
 }
 
-// The deepest element nesting of a parsed document, walked without
-// recursion: a document that passed the reader's limit is all it should ever
-// see, but one that slipped past would be too deep to recurse into.
-int depthOf(const QDomDocument &document)
+// What a parsed document holds, walked without recursion: a document that
+// passed the reader's limits is all it should ever see, but one that slipped
+// past would be too deep to recurse into. Whatever entities expanded to is
+// part of the tree and is counted with the rest.
+struct Built
 {
+    int deepest = 0;     // element nesting
+    qint64 size = 0;     // nodes, plus the characters of text and comments
+};
+
+Built built(const QDomDocument &document)
+{
+    Built result;
     int depth = 0; // below the root
-    int deepest = 0;
     QDomNode node = document.documentElement();
     while (!node.isNull()) {
+        ++result.size;
         if (node.isElement())
-            deepest = qMax(deepest, depth + 1);
+            result.deepest = qMax(result.deepest, depth + 1);
+        if (node.isCharacterData())
+            result.size += node.toCharacterData().length();
         if (node.hasChildNodes()) {
             node = node.firstChild();
             ++depth;
@@ -48,7 +58,7 @@ int depthOf(const QDomDocument &document)
             break;
         node = node.nextSibling();
     }
-    return deepest;
+    return result;
 }
 
 } // namespace
@@ -61,11 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     // What the shared XML reader accepts, whatever its declared encoding,
-    // nests within its limit as the parser read it.
+    // nests within its limit as the parser read it, and is no larger than a
+    // few characters per byte of what was read: without entities every node
+    // and every character of its text comes from the input's own bytes.
     {
         QDomDocument document;
-        if (HxXmlReader::parse(document, bytes) && depthOf(document) > HxXmlReader::MaxDepth)
-            std::abort();
+        if (HxXmlReader::parse(document, bytes)) {
+            const Built tree = built(document);
+            if (tree.deepest > HxXmlReader::MaxDepth || tree.size > 4 * qint64(bytes.size()))
+                std::abort();
+        }
     }
     table->readDynamicsData(bytes);
     if (!usable(table->defaultStiffness, false))

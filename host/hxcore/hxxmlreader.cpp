@@ -3,7 +3,6 @@
 #include "hxfilereader.h"
 
 #include <QtCore/QTextCodec>
-#include <QtCore/QXmlStreamReader>
 #include <QtXml/QDomDocument>
 #include <QtXml/QXmlSimpleReader>
 
@@ -11,13 +10,16 @@ namespace {
 
 const char *const WhitespaceFeature = "http://trolltech.com/xml/features/report-whitespace-only-CharData";
 
-// The deepest element nesting of an XML text without a document type
-// declaration, found by a light scan of its markup: comments, character
-// data sections and processing instructions are skipped, quoted attribute
-// values are stepped over, empty-element tags do not nest. It never counts
-// less nesting than a parser meets on the way to its first error. -1 when
-// the text declares a document type, whose entities can expand into markup
-// that the text itself does not show.
+// The deepest element nesting of an XML text, found by a light scan of its
+// markup: comments, character data sections and processing instructions are
+// skipped, quoted attribute values are stepped over, empty-element tags do
+// not nest. It never counts less nesting than a parser meets on the way to
+// its first error. DeclaresDocumentType when the scan meets any other "<!"
+// markup: a document type declaration (or a stray part of one), whose
+// entities could expand into markup, nesting and size that the text itself
+// does not show.
+constexpr int DeclaresDocumentType = -1;
+
 template <typename Char>
 int markupNesting(const Char *p, const Char *end)
 {
@@ -47,7 +49,7 @@ int markupNesting(const Char *p, const Char *end)
         } else if (startsWith(p, "<![CDATA[")) {
             p = skipPast(p + 9, "]]>");
         } else if (startsWith(p, "<!")) {
-            return -1;
+            return DeclaresDocumentType;
         } else if (startsWith(p, "<?")) {
             p = skipPast(p + 2, "?>");
         } else if (startsWith(p, "</")) {
@@ -82,28 +84,7 @@ int markupNesting(const QString &text)
 bool nestingWithinLimit(const QString &text)
 {
     const int nesting = markupNesting(text);
-    if (nesting >= 0)
-        return nesting <= HxXmlReader::MaxDepth;
-    // A text given as a QString is read as it stands, whatever encoding its
-    // declaration names, by this reader as by the document parser.
-    QXmlStreamReader reader(text);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > HxXmlReader::MaxDepth)
-                return false;
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    // Where the stream reader gives up, nothing tells how deep the document
-    // parser would go on; such a text is not one of ours either.
-    return !reader.hasError();
+    return nesting != DeclaresDocumentType && nesting <= HxXmlReader::MaxDepth;
 }
 
 // The text the document parser reads from bytes. Its input source decodes
@@ -161,7 +142,13 @@ bool fail(QDomDocument &document, QString *error, const QString &reason)
 
 bool parseText(QDomDocument &document, const QString &text, QString *error, int options)
 {
-    if (!nestingWithinLimit(text))
+    // None of our files has a document type, and the parser would expand its
+    // entities before anything here could count what they make: such a text
+    // is refused before the parser sees it.
+    const int nesting = markupNesting(text);
+    if (nesting == DeclaresDocumentType)
+        return fail(document, error, QStringLiteral("declares a document type, which is not read"));
+    if (nesting > HxXmlReader::MaxDepth)
         return fail(document, error,
                     QStringLiteral("nested deeper than %1 levels or not well-formed XML").arg(HxXmlReader::MaxDepth));
     // The features QDomDocument::setContent sets without namespace processing,

@@ -28,8 +28,9 @@ public:
     };
 
     // Parses text into document. False, the document empty and the reason in
-    // error (when given), when the text is larger than MaxFileSize, nests
-    // deeper than MaxDepth or is not well-formed. Bytes are decoded by their
+    // error (when given), when the text is larger than MaxFileSize (in UTF-8
+    // bytes for a QString), declares a document type (its entities are never
+    // expanded), nests deeper than MaxDepth or is not well-formed. Bytes are decoded by their
     // byte-order mark and XML declaration, and the depth is counted in the
     // decoded text that the parser reads; bytes that declare an encoding
     // without a codec are refused. A QString is taken as it is.
@@ -44,7 +45,8 @@ public:
                           int options = NoOptions);
 
     // Whether the text, decoded as parse() decodes it, nests no deeper than
-    // MaxDepth.
+    // MaxDepth; false for a text that declares a document type, whose
+    // nesting its entities could change.
     static bool withinDepthLimit(const QByteArray &text);
     static bool withinDepthLimit(const QString &text);
 };

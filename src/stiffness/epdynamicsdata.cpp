@@ -148,33 +148,42 @@ bool EpDynamicsData::readDynamicsFile()
         return false;
     QByteArray data;
     QString message;
-    QStringList refused;
+    QStringList notices;
     if (!HxFileReader::readFile(filePath, MaxFileSize, &data, &message)
-        || !readDynamicsData(data, &message, &refused)) {
+        || !readDynamicsData(data, &message, &notices)) {
         KORRIN_WARNING(QStringLiteral("cannot read the stiffness file %1: %2").arg(filePath, message));
         return false;
     }
-    for (const QString &entry : qAsConst(refused))
-        KORRIN_WARNING(QStringLiteral("the stiffness file %1: %2, which is not a number of 0 or more; it reads as 0, "
-                                      "and resetting stiffness leaves the bones it matches as they are")
-                           .arg(filePath, entry));
+    for (const QString &notice : qAsConst(notices))
+        KORRIN_WARNING(QStringLiteral("the stiffness file %1: %2").arg(filePath, notice));
     m_lastReadOk = true;
     return true;
 }
 
-bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage, QStringList *refusedStiffness)
+bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage, QStringList *notices)
 {
+    if (notices)
+        notices->clear();
     // White space alone is text here: a pattern of a single blank is a pattern.
     QDomDocument document;
     if (!HxXmlReader::parse(document, data, errorMessage, HxXmlReader::KeepWhitespaceText))
         return false;
 
+    const QDomElement root = document.documentElement();
+    const QDomElement defaultElement = firstChildNamed(root, QStringLiteral("def_stiff"));
+    const bool hasEntry = !firstChildNamed(root, QStringLiteral("dynamics_data")).isNull();
+    // Every label no entry matches gets the default: a default of 0 (also
+    // what a blank or garbled text reads as) would leave them all limp, so
+    // the earlier one stays.
+    QString text;
+    const bool defaultHasText = !defaultElement.isNull() && elementText(defaultElement, &text);
+    float fileDefault = 0.0f;
+    const bool usableDefault = defaultHasText && stiffnessText(text, &fileDefault) && fileDefault > 0.0f;
+
     // The root may have any name, but a document that gives neither a
     // default nor an entry is some other file picked by mistake: reading it
     // would empty the table.
-    const QDomElement root = document.documentElement();
-    if (firstChildNamed(root, QStringLiteral("def_stiff")).isNull()
-        && firstChildNamed(root, QStringLiteral("dynamics_data")).isNull()) {
+    if (defaultElement.isNull() && !hasEntry) {
         if (errorMessage)
             *errorMessage = QStringLiteral("its root element \"%1\" holds no \"def_stiff\" or \"dynamics_data\" "
                                            "element: not a stiffness file")
@@ -183,21 +192,12 @@ bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMess
     }
 
     QString newVersion = version;
-    float newDefault = defaultStiffness;
+    const float newDefault = usableDefault ? fileDefault : defaultStiffness;
     QVector<EpDynamicsEntry> newEntries;
     QStringList refused;
-    QString text;
     const QDomElement versionElement = firstChildNamed(root, QStringLiteral("version"));
     if (!versionElement.isNull() && elementText(versionElement, &text))
         newVersion = text;
-    const QDomElement defaultElement = firstChildNamed(root, QStringLiteral("def_stiff"));
-    // Every label no entry matches gets the default: a default of 0 (also
-    // what a blank or garbled text reads as) would leave them all limp, so
-    // the earlier one stays.
-    float fileDefault = 0.0f;
-    if (!defaultElement.isNull() && elementText(defaultElement, &text) && stiffnessText(text, &fileDefault)
-        && fileDefault > 0.0f)
-        newDefault = fileDefault;
     for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isElement() && n.toElement().tagName() == QLatin1String("dynamics_data"))
             readEntry(n.toElement(), newEntries, &refused);
@@ -206,8 +206,15 @@ bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMess
     version = newVersion;
     defaultStiffness = newDefault;
     entries.swap(newEntries);
-    if (refusedStiffness)
-        *refusedStiffness = refused;
+    if (notices) {
+        if (defaultHasText && !usableDefault)
+            notices->append(QStringLiteral("its \"def_stiff\" is not a number above 0, so the default stays %1")
+                                .arg(double(newDefault)));
+        for (const QString &entry : qAsConst(refused))
+            notices->append(entry
+                            + QStringLiteral(", which is not a number of 0 or more; it reads as 0, and resetting "
+                                             "stiffness leaves the bones it matches as they are"));
+    }
     if (errorMessage)
         errorMessage->clear();
     return true;

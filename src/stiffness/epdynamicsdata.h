@@ -86,17 +86,19 @@ public:
     void dynamicsFilePath();
     // Reads filePath into the table. False, with one warning naming the file,
     // when it is not a regular file, is larger than MaxFileSize, or its
-    // content is refused; false without one when the path is empty.
+    // content is refused; false without one when the path is empty. A file
+    // read whose default is refused gets one warning naming it.
     bool readDynamicsFile();
     // Whether the last readDynamicsFile() read its file.
     bool lastReadSucceeded() const { return m_lastReadOk; }
     // Reads a stiffness file's content; false, the table unchanged, when it is
     // not well-formed XML, nests deeper than the XML limit, or its root holds
     // neither "def_stiff" nor "dynamics_data" (errorMessage then tells why).
-    // refusedStiffness, when given, gets one description for each entry
-    // whose stiffness text is refused (see fileStiffness), in file order.
-    bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr,
-                          QStringList *refusedStiffness = nullptr);
+    // notices, when given, gets one line for each thing the file gives that
+    // is read but not taken, in file order: a "def_stiff" text that is no
+    // number above 0 (the default then stays), and each entry whose
+    // stiffness text is refused (see fileStiffness).
+    bool readDynamicsData(const QByteArray &data, QString *errorMessage = nullptr, QStringList *notices = nullptr);
 
     // The stiffness of the first entry in file order that matches the label,
     // else the default.

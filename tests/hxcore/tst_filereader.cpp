@@ -28,6 +28,13 @@ QByteArray nested(int depth, const QByteArray &name = "a")
     return QByteArray("<" + name + ">").repeated(depth) + QByteArray("</" + name + ">").repeated(depth);
 }
 
+// A document type whose entity e holds markup nesting depth levels, and a
+// root that refers to it.
+QByteArray nestedThroughEntity(int depth, const QByteArray &before = QByteArray())
+{
+    return "<!DOCTYPE r [" + before + "<!ENTITY e \"" + nested(depth - 1) + "\">]><r>&e;</r>";
+}
+
 QByteArray encoded(const char *codec, const QString &text)
 {
     return QTextCodec::codecForName(codec)->fromUnicode(text);
@@ -192,15 +199,33 @@ void tst_FileReader::xmlLimits_data()
     QTest::newRow("unclosed, deep") << QByteArray("<a>").repeated(50000) << QString(deep);
     QTest::newRow("deep behind a comment") << "<!-- <x> -->" + nested(300) << QString(deep);
     QTest::newRow("wide is fine") << "<a>" + QByteArray("<b>x</b>").repeated(20000) + "</a>" << QString();
+    // Entities are expanded by the parser before anything could count what
+    // they make, so a document type is refused whatever it holds.
+    const QByteArray doctype = "declares a document type, which is not read";
     QTest::newRow("deep through a document type")
-        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]>") + nested(300) << QString(deep);
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]>") + nested(300) << QString(doctype);
     QTest::newRow("shallow with a document type")
-        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << QString();
+        << QByteArray("<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>") << QString(doctype);
+    QTest::newRow("entity nesting to the depth limit") << nestedThroughEntity(256) << QString(doctype);
+    QTest::newRow("entity nesting one level past the limit") << nestedThroughEntity(257) << QString(doctype);
+    QTest::newRow("entity behind an external parameter entity")
+        << nestedThroughEntity(300, "<!ENTITY % ext SYSTEM \"x\"> %ext; ") << QString(doctype);
+    QTest::newRow("entity referenced 500000 times")
+        << "<!DOCTYPE r [<!ENTITY d \"" + QByteArray(4000, 'x') + "\">]><r>" + QByteArray("&d;").repeated(500000)
+               + "</r>"
+        << QString(doctype);
+    QTest::newRow("external document type only") << QByteArray("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>") << QString(doctype);
+    QTest::newRow("document type in a comment") << QByteArray("<!-- <!DOCTYPE r> --><r/>") << QString();
     QTest::newRow("UTF-16, deep") << KorrinTest::utf16(QString::fromLatin1(nested(300)), QSysInfo::LittleEndian, true)
                                   << QString(deep);
     QTest::newRow("no root") << QByteArray("<?xml version=\"1.0\"?>") << QStringLiteral("not well-formed XML");
     QTest::newRow("larger than the limit")
         << "<a>" + QByteArray(int(HxXmlReader::MaxFileSize), ' ') + "</a>" << QStringLiteral("larger than 16 MiB");
+    // Two-byte characters: a text given as a QString is measured in the
+    // bytes it would take in a file, not in its characters.
+    const QByteArray wide = QStringLiteral("\u00e9").toUtf8().repeated(int(HxXmlReader::MaxFileSize - 7) / 2);
+    QTest::newRow("exactly the size limit") << "<a>x" + wide + "</a>" << QString();
+    QTest::newRow("one byte past the size limit") << "<a>xy" + wide + "</a>" << QStringLiteral("larger than 16 MiB");
 }
 
 void tst_FileReader::xmlLimits()
@@ -212,7 +237,19 @@ void tst_FileReader::xmlLimits()
     QCOMPARE(HxXmlReader::parse(document, text, &error), reason.isEmpty());
     QVERIFY2(error.startsWith(reason), qPrintable(error));
     QCOMPARE(document.documentElement().isNull(), !reason.isEmpty());
-    QCOMPARE(HxXmlReader::withinDepthLimit(text), !error.startsWith(QLatin1String("nested")));
+    const bool depthKnownWithin =
+        !error.startsWith(QLatin1String("nested")) && !error.startsWith(QLatin1String("declares a document type"));
+    QCOMPARE(HxXmlReader::withinDepthLimit(text), depthKnownWithin);
+
+    // A text already decoded keeps the same limits.
+    const QString decoded = QString::fromUtf8(text);
+    if (decoded.toUtf8() != text)
+        return;
+    document.setContent(QStringLiteral("<left-over/>"));
+    QCOMPARE(HxXmlReader::parse(document, decoded, &error), reason.isEmpty());
+    QVERIFY2(error.startsWith(reason), qPrintable(error));
+    QCOMPARE(document.documentElement().isNull(), !reason.isEmpty());
+    QCOMPARE(HxXmlReader::withinDepthLimit(decoded), depthKnownWithin);
 }
 
 void tst_FileReader::xmlDeclaredEncodings_data()
@@ -239,7 +276,8 @@ void tst_FileReader::xmlDeclaredEncodings_data()
     QTest::newRow("ISO-2022-JP, 300 levels behind JIS runs") << jisHiddenNesting(300) << deep << QString();
     QTest::newRow("ISO-2022-JP, 60000 levels behind JIS runs") << jisHiddenNesting(60000) << deep << QString();
     QTest::newRow("ISO-2022-JP, behind JIS runs with a document type")
-        << jisHiddenNesting(300).replace("?><a>", "?><!DOCTYPE a [<!ENTITY e \"x\">]><a>") << deep << QString();
+        << jisHiddenNesting(300).replace("?><a>", "?><!DOCTYPE a [<!ENTITY e \"x\">]><a>")
+        << QStringLiteral("declares a document type, which is not read") << QString();
     QTest::newRow("UTF-7, 300 levels without a \"<\" byte") << utf7HiddenNesting(300) << deep << QString();
     QTest::newRow("UTF-7, 60000 levels without a \"<\" byte") << utf7HiddenNesting(60000) << deep << QString();
     QTest::newRow("Shift_JIS") << declaring("Shift_JIS", encoded("Shift_JIS", document(soHyou))) << QString() << soHyou;

@@ -74,6 +74,8 @@ private slots:
     void refusedEntryStiffnessIsLogged();
     void defaultWithoutAnyFile();
     void fileWithoutDefaultKeepsTheEarlierOne();
+    void unusableDefault_data();
+    void unusableDefault();
     void failedLoadKeepsTheTable_data();
     void failedLoadKeepsTheTable();
     void noStiffnessElementsWarnOnce_data();
@@ -331,6 +333,53 @@ void tst_StiffnessFile::fileWithoutDefaultKeepsTheEarlierOne()
     // The earlier file's entries are gone.
     QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), 40.0f);
     QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Foot")), 3.0f);
+}
+
+void tst_StiffnessFile::unusableDefault_data()
+{
+    QTest::addColumn<QByteArray>("defaultText"); // of "def_stiff"
+    QTest::addColumn<bool>("withEntry");
+    QTest::addColumn<QString>("warning"); // how the one warning ends; empty: none
+
+    const QString kept = QStringLiteral("its \"def_stiff\" is not a number above 0, so the default stays 40");
+    QTest::newRow("usable") << QByteArray("30") << true << QString();
+    QTest::newRow("usable, no entries") << QByteArray("30") << false << QString();
+    QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe\xc3") << true << kept;
+    QTest::newRow("invalid UTF-8, no entries") << QByteArray("\xff\xfe\xc3") << false << kept;
+    QTest::newRow("letters") << QByteArray("stiff") << true << kept;
+    QTest::newRow("zero, no entries") << QByteArray("0") << false << kept;
+    QTest::newRow("empty element") << QByteArray() << true << QString();
+    QTest::newRow("empty element, no entries") << QByteArray() << false << QString();
+}
+
+// A default the file gives but that cannot be used is never dropped
+// silently: the file is read, its entries or none, and the earlier default
+// stays.
+void tst_StiffnessFile::unusableDefault()
+{
+    QFETCH(QByteArray, defaultText);
+    QFETCH(bool, withEntry);
+    QFETCH(QString, warning);
+    const bool usable = defaultText == "30";
+
+    EpDynamicsData *table = ensureSharedDynamicsData();
+    const QString path = file(QStringLiteral("default.qpf"));
+    QVERIFY(writeFile(path, "<template_suite><def_stiff>" + defaultText + "</def_stiff>"
+                                + (withEntry ? "<dynamics_data><base_name>Foot</base_name><stiffness>3</stiffness>"
+                                               "</dynamics_data>"
+                                             : "")
+                                + "</template_suite>"));
+    KorrinTest::WarningCollector warnings;
+    QVERIFY(loadStiffnessFile(path));
+    QCOMPARE(warnings.warnings().size(), warning.isEmpty() ? 0 : 1);
+    if (!warning.isEmpty()) {
+        QVERIFY2(warnings.text().contains(path + QStringLiteral(": ")), qPrintable(warnings.text()));
+        QVERIFY2(warnings.text().endsWith(warning), qPrintable(warnings.text()));
+    }
+    QCOMPARE(table->defaultStiffness, usable ? 30.0f : 40.0f);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Hand")), table->defaultStiffness);
+    QCOMPARE(table->stiffnessForLabel(QStringLiteral("Left Foot")), withEntry ? 3.0f : table->defaultStiffness);
+    QCOMPARE(table->filePath, path);
 }
 
 void tst_StiffnessFile::failedLoadKeepsTheTable_data()

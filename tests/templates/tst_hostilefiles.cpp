@@ -99,6 +99,8 @@ private slots:
     void specialFiles();
     void declaredEncodings_data();
     void declaredEncodings();
+    void documentTypes_data();
+    void documentTypes();
 
 private:
     std::unique_ptr<HxApp> m_app;
@@ -106,6 +108,7 @@ private:
     QByteArray m_key;
     QString path(const QString &name) const { return cleanAbsolutePath(m_dir->filePath(name)); }
     void addContentRows(bool suite);
+    void readByEveryReader(const QByteArray &content, const QString &word, const QString &reason);
 };
 
 void tst_HostileFiles::initTestCase()
@@ -168,7 +171,7 @@ void tst_HostileFiles::addContentRows(bool suite)
     QTest::newRow("entity expansion") << laughs() << false << 0;
     QTest::newRow("external entity")
         << "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><" + root + "><title>&e;</title></" + root + ">"
-        << true << 0;
+        << false << 0;
     QTest::newRow("utf-16 with bom") << QByteArray("\xff\xfe", 2) + QString::fromLatin1(good).toUtf8().toHex()
                                      << false << 0;
 }
@@ -387,6 +390,43 @@ void tst_HostileFiles::declaredEncodings()
     QFETCH(QByteArray, content);
     QFETCH(QString, word);
     QFETCH(QString, reason);
+    readByEveryReader(content, word, reason);
+}
+
+void tst_HostileFiles::documentTypes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("reason");
+
+    const QString refused = QStringLiteral("declares a document type, which is not read");
+    const QByteArray file = everyReadersFile(QStringLiteral("w")).toUtf8();
+    const QByteArray deep = QByteArray("<b>").repeated(60000) + QByteArray("</b>").repeated(60000);
+    QTest::newRow("none") << file << QStringLiteral("w") << QString();
+    QTest::newRow("an empty one") << "<!DOCTYPE template_suite>" + file << QString() << refused;
+    QTest::newRow("60000 levels behind an external parameter entity")
+        << "<!DOCTYPE r [<!ENTITY % ext SYSTEM \"x\"> %ext; <!ENTITY d \"" + deep + "\">]>"
+               + QByteArray(file).replace("<template_sets>", "&d;<template_sets>")
+        << QString() << refused;
+    QTest::newRow("an entity referenced 100000 times")
+        << "<!DOCTYPE r [<!ENTITY d \"" + QByteArray(4000, 'x') + "\">]>"
+               + QByteArray(file).replace("<version>3</version>",
+                                          "<version>" + QByteArray("&d;").repeated(100000) + "</version>")
+        << QString() << refused;
+}
+
+// What an entity expands to is never seen: whichever reader takes the file,
+// a document type is refused with one warning naming the file.
+void tst_HostileFiles::documentTypes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, word);
+    QFETCH(QString, reason);
+    readByEveryReader(content, word, reason);
+}
+
+void tst_HostileFiles::readByEveryReader(const QByteArray &content, const QString &word, const QString &reason)
+{
     const bool read = !word.isEmpty();
     const QString file = path("e.qpf");
     QVERIFY(TemplateTest::writeFile(file, content));
