@@ -350,18 +350,19 @@ def body_points(bones, with_properties):
     nodes = [
         # A positive Z turn tips an upright bone toward the figure's right,
         # the picture's left: the tilt (control 3) runs against Z. A positive
-        # Y turn takes the face toward the figure's left, the picture's
-        # right: the head and neck turn (control 1) goes with Y.
+        # Y turn takes the face and the front of the body above the bone
+        # toward the figure's left, the picture's right: the turn (control 1)
+        # of the head, the neck, the torso and the whole figure goes with Y.
         node_point(at("head"), "Head", {1: ("yRot", True, 300), 2: ("xRot", False, 300), 3: ("zRot", False, 300)}),
         node_point(at("neck"), "Neck", {1: ("yRot", True, 400), 2: ("xRot", False, 400), 3: ("zRot", False, 400)}),
-        node_point(at("chest", 0.6), "Chest", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
+        node_point(at("chest", 0.6), "Chest", {1: ("yRot", True, 400), 2: ("xRot", False, 400),
                                                3: ("zRot", False, 400)}),
-        node_point(at("abdomen"), "Abdomen", {1: ("yRot", False, 400), 2: ("xRot", False, 400),
+        node_point(at("abdomen"), "Abdomen", {1: ("yRot", True, 400), 2: ("xRot", False, 400),
                                               3: ("zRot", False, 400)}),
-        node_point(at("hip", 0.2), "Hip", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("xTran", True, 800),
+        node_point(at("hip", 0.2), "Hip", {1: ("yRot", True, 500), 2: ("xRot", False, 500), 3: ("xTran", True, 800),
                                            4: ("yTran", False, 800)}),
         node_point((view.point(bones["hip"]["origin"])[0], BODY_SIZE[1] - 24), "Figure",
-                   {1: ("yRot", False, 600), 3: ("xTran", True, 1000), 4: ("zTran", False, 1000)},
+                   {1: ("yRot", True, 600), 3: ("xTran", True, 1000), 4: ("zTran", False, 1000)},
                    label="Whole figure"),
     ]
     for side in "lr":
@@ -389,8 +390,8 @@ def body_points(bones, with_properties):
     groups = [
         group_point((view.point(bones["abdomen"]["origin"])[0] + 70, view.point(bones["chest"]["origin"])[1]),
                     "Spine", {1: "Twist", 2: "Bend", 3: "Side-Side"},
-                    [("Abdomen", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", False, 500)}),
-                     ("Chest", {1: ("yRot", False, 500), 2: ("xRot", False, 500), 3: ("zRot", False, 500)})]),
+                    [("Abdomen", {1: ("yRot", True, 500), 2: ("xRot", False, 500), 3: ("zRot", False, 500)}),
+                     ("Chest", {1: ("yRot", True, 500), 2: ("xRot", False, 500), 3: ("zRot", False, 500)})]),
         group_point((view.point(bones["lThigh"]["end"])[0] + 60, view.point(bones["lThigh"]["end"])[1]),
                     "Both legs", {2: "Swing"},
                     [(side + "Thigh", sided(side, {2: ("xRot", True, 300)})) for side in "lr"]),

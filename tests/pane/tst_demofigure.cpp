@@ -543,18 +543,21 @@ void tst_DemoFigure::everyDemoControlFollowsTheMouse()
                 continue; // at its limit this way
             movedAtAll = true;
             // A turn about the bone itself leaves its end in place: what
-            // shows it is the part below, most of all its point farthest off
-            // the bone's axis (the face of a head that turns, the toes of a
-            // foot that rolls), which moves most. Such a point of a bone
-            // lying along the drag (an arm twisting) moves across the drag,
-            // which has no way to follow.
+            // shows it is the part below, by its point that moves most on
+            // the picture's plane (the face of a head or a chest that turns,
+            // the toes of a foot that rolls). A point that moves more toward
+            // or away from the viewer does not show the way: under a twist
+            // of the chest that is a hand, which swings the most. The point
+            // of a bone lying along the drag (an arm twisting) moves across
+            // the drag, which has no way to follow.
             const HxNode *judged = node;
             HxVec3 end = onPicture(tpl, motion.value(node));
             const bool aboutItself = end.length() < 0.2f * turned * qMax(length, 1.0f);
             if (aboutItself) {
+                const auto inPlane = [](const HxVec3 &m) { return HxVec3(m.x, m.y, 0).length(); };
                 for (const HxNode *n : part) {
                     const HxVec3 m = onPicture(tpl, motion.value(n));
-                    if (m.length() > end.length()) {
+                    if (inPlane(m) >= qAbs(m.z) && inPlane(m) > inPlane(end)) {
                         judged = n;
                         end = m;
                     }
