@@ -117,7 +117,8 @@ def seeds(document):
     yield "enc-unknown", (declaration("x-no-such-code") + word(w="x")).encode("ascii")
 
 
-def main():
+def write_seeds(seeds):
+    """Writes what seeds(document) yields for each target into its corpus."""
     for target, document, prefix in TARGETS:
         folder = CORPUS / target
         folder.mkdir(parents=True, exist_ok=True)
@@ -126,6 +127,10 @@ def main():
             if len(data) > MAX_LEN:
                 raise SystemExit("%s/%s is %d bytes, more than %d" % (target, name, len(data), MAX_LEN))
             (folder / name).write_bytes(data)
+
+
+def main():
+    write_seeds(seeds)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ one entity referenced many times.
     fuzz/make_entity_seeds.py      (re)writes fuzz/corpus/<target>/dtd-*
 """
 
-from make_encoding_seeds import CORPUS, MAX_LEN, TARGETS, open_close
+from make_encoding_seeds import open_close, write_seeds
 
 
 def with_reference(document, doctype, reference):
@@ -35,14 +35,7 @@ def seeds(document):
 
 
 def main():
-    for target, document, prefix in TARGETS:
-        folder = CORPUS / target
-        folder.mkdir(parents=True, exist_ok=True)
-        for name, data in seeds(document):
-            data = prefix + data
-            if len(data) > MAX_LEN:
-                raise SystemExit("%s/%s is %d bytes, more than %d" % (target, name, len(data), MAX_LEN))
-            (folder / name).write_bytes(data)
+    write_seeds(seeds)
 
 
 if __name__ == "__main__":

@@ -60,6 +60,30 @@ inline QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every file, folder, link and special file below folder, hidden ones too,
+// with the bytes of the regular files (special files are never opened).
+inline QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QByteArray what;
+        if (info.isSymLink())
+            what = "link to " + info.symLinkTarget().toUtf8();
+        else if (info.isDir())
+            what = "folder";
+        else if (info.isFile())
+            what = readFile(info.filePath());
+        else
+            what = "special file";
+        entries.insert(base.relativeFilePath(info.filePath()), what);
+    }
+    return entries;
+}
+
 // Writes text to path enciphered under key, as the data files are.
 inline bool writeEnciphered(const QString &path, const QByteArray &text, const QByteArray &key)
 {

@@ -67,29 +67,6 @@ bool writeNoise(const QString &path, int width, int height)
     return picture.save(path);
 }
 
-// Every file, folder, link and special file below folder, hidden ones too,
-// with the bytes of the regular files (special files are never opened).
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> entries;
-    const QDir base(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QByteArray what;
-        if (info.isSymLink())
-            what = "link to " + info.symLinkTarget().toUtf8();
-        else if (info.isDir())
-            what = "folder";
-        else if (info.isFile())
-            what = TemplateTest::readFile(info.filePath());
-        else
-            what = "special file";
-        entries.insert(base.relativeFilePath(info.filePath()), what);
-    }
-    return entries;
-}
 
 QStringList templateFiles(const TemplateSetData *set)
 {
@@ -448,7 +425,7 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead()
     const QString target = base + "/Tools/Korrin";
     const QStringList made = writeOldSet(target, old);
     QCOMPARE(made.size(), old.size() + old.filter("@").size());
-    const QMap<QString, QByteArray> before = tree(base);
+    const QMap<QString, QByteArray> before = TemplateTest::tree(base);
 
     int code = SaveOk;
     QString error;
@@ -465,13 +442,13 @@ void tst_TemplateSetWriter::savedSetIsWhatIsRead()
     if (!failing.isEmpty()) {
         QCOMPARE(code, int(SaveOpenFailed));
         QVERIFY2(error.contains(target + "/" + failing + ":"), qPrintable(error));
-        const QMap<QString, QByteArray> after = tree(base);
+        const QMap<QString, QByteArray> after = TemplateTest::tree(base);
         QCOMPARE(after.keys(), before.keys());
         QVERIFY(after == before);
         return;
     }
     QCOMPARE(code, int(SaveOk));
-    const QMap<QString, QByteArray> after = tree(base);
+    const QMap<QString, QByteArray> after = TemplateTest::tree(base);
     for (const QString &file : made) {
         const QString entry = "Tools/Korrin/" + file;
         if (removed.contains(file))
@@ -758,7 +735,7 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
         const QString folder = QFileInfo(target + "/" + file).absolutePath();
         QVERIFY(!KorrinTest::makeSpecialFile(folder, QFileInfo(file).fileName(), failing).isEmpty());
     }
-    const QMap<QString, QByteArray> before = tree(base);
+    const QMap<QString, QByteArray> before = TemplateTest::tree(base);
 
     const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
     QVERIFY(suite);
@@ -774,7 +751,7 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
         code = suite->saveSet(target + "/Templates.qpf", false, "Hero", setName, "Atlas", "Body", false, base, &error);
     }
     QCOMPARE(code, int(SaveOpenFailed));
-    const QMap<QString, QByteArray> after = tree(base);
+    const QMap<QString, QByteArray> after = TemplateTest::tree(base);
     QCOMPARE(after.keys(), before.keys());
     QVERIFY(after == before);
     QVERIFY2(error.contains(target + "/" + file + ":"), qPrintable(error));

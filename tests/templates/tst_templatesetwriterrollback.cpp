@@ -35,29 +35,6 @@ QByteArray setText(const QByteArray &dynamics)
              "</templates></template_set></template_sets></template_suite>";
 }
 
-// Every file, folder and link below folder, hidden ones too, with the bytes
-// of the regular files.
-QMap<QString, QByteArray> tree(const QString &folder)
-{
-    QMap<QString, QByteArray> entries;
-    const QDir base(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QByteArray what;
-        if (info.isSymLink())
-            what = "link to " + info.symLinkTarget().toUtf8();
-        else if (info.isDir())
-            what = "folder";
-        else if (info.isFile())
-            what = TemplateTest::readFile(info.filePath());
-        else
-            what = "special file";
-        entries.insert(base.relativeFilePath(info.filePath()), what);
-    }
-    return entries;
-}
 
 // The room the full-disk saves leave: every file of the fixture is far
 // smaller, a set file under longName() far larger.
@@ -191,7 +168,7 @@ void tst_TemplateSetWriterRollback::refusedSaveAsksNothing()
     } else {
         QVERIFY(!KorrinTest::makeSpecialFile(QFileInfo(at).absolutePath(), QFileInfo(at).fileName(), kind).isEmpty());
     }
-    const QMap<QString, QByteArray> before = tree(base());
+    const QMap<QString, QByteArray> before = TemplateTest::tree(base());
 
     m_app->setShowPrompts(true);
     TemplateTest::QuestionAnswerer answerer(QMessageBox::Yes);
@@ -201,7 +178,7 @@ void tst_TemplateSetWriterRollback::refusedSaveAsksNothing()
     QVERIFY2(answerer.texts.isEmpty(), qPrintable(answerer.texts.join('\n')));
     QCOMPARE(log.messages.size(), 1);
     QVERIFY2(log.messages.first().contains(at), qPrintable(log.messages.first()));
-    QCOMPARE(tree(base()), before);
+    QCOMPARE(TemplateTest::tree(base()), before);
 }
 
 // Until its last question is answered the save has not touched the set
@@ -249,7 +226,7 @@ void tst_TemplateSetWriterRollback::sharedPicture()
     QVERIFY(suite);
     if (existing)
         writeOldSet();
-    const QMap<QString, QByteArray> before = tree(base());
+    const QMap<QString, QByteArray> before = TemplateTest::tree(base());
 
     int code = SaveOk;
     QString error;
@@ -266,12 +243,12 @@ void tst_TemplateSetWriterRollback::sharedPicture()
     if (failing) {
         QCOMPARE(code, int(SaveOpenFailed));
         QVERIFY2(error.startsWith("cannot write " + target() + "/Templates.qpf:"), qPrintable(error));
-        QCOMPARE(tree(base()), before);
+        QCOMPARE(TemplateTest::tree(base()), before);
         return;
     }
     QCOMPARE(code, int(SaveOk));
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    const QMap<QString, QByteArray> after = tree(base());
+    const QMap<QString, QByteArray> after = TemplateTest::tree(base());
     QCOMPARE(after.value("Tools/Korrin/Atlas/Shared.png"), QByteArray("picture Shared.png"));
     QVERIFY(after.value("Tools/Korrin/Atlas/Body.qpf").contains("<bg_file>Shared.png</bg_file>"));
     QVERIFY(after.value("Tools/Korrin/Atlas/Hands.qpf").contains("<bg_file>Shared.png</bg_file>"));
@@ -308,7 +285,7 @@ void tst_TemplateSetWriterRollback::failedSaveKeepsFolders()
     }
     for (const QString &folder : qAsConst(folders))
         QVERIFY(QDir().mkpath(base() + "/" + folder));
-    const QMap<QString, QByteArray> before = tree(base());
+    const QMap<QString, QByteArray> before = TemplateTest::tree(base());
 
     int code = SaveOk;
     {
@@ -319,7 +296,7 @@ void tst_TemplateSetWriterRollback::failedSaveKeepsFolders()
                               base());
     }
     QCOMPARE(code, int(SaveOpenFailed));
-    QCOMPARE(tree(base()), before);
+    QCOMPARE(TemplateTest::tree(base()), before);
 }
 
 // A file of the older set that cannot be replaced (it is immutable) keeps
@@ -342,7 +319,7 @@ void tst_TemplateSetWriterRollback::unreplaceableFileLeavesNothingKept()
     QVERIFY(suite);
     writeOldSet();
     const QString at = target() + "/" + file;
-    const QMap<QString, QByteArray> before = tree(base());
+    const QMap<QString, QByteArray> before = TemplateTest::tree(base());
     KorrinTest::ImmutableFile immutable(at);
     if (!immutable.isActive())
         QSKIP(qPrintable("an immutable file cannot be made here: " + immutable.reason()));
@@ -352,7 +329,7 @@ void tst_TemplateSetWriterRollback::unreplaceableFileLeavesNothingKept()
     QCOMPARE(suite->saveSet(target() + "/Templates.qpf", false, "Hero", "Hero", "Atlas", "Body", false, base(),
                             &error),
              int(SaveOpenFailed));
-    QCOMPARE(tree(base()), before);
+    QCOMPARE(TemplateTest::tree(base()), before);
     QVERIFY2(error.contains("cannot write " + at + ":") && !error.contains('\n'), qPrintable(error));
     QVERIFY2(log.messages.size() == 1 && log.messages.first().endsWith(error), qPrintable(log.messages.join('\n')));
 }
