@@ -75,6 +75,8 @@ struct HxGuideDocument::Private
     QHash<QString, QPixmap> pictures;
     qint64 pixels = 0;
     bool overBudgetReported = false;
+    qint64 styleSheetBytes = 0;
+    bool styleSheetsOverBudgetReported = false;
 
     QString resolve(const QUrl &name, QString *reason) const;
     QVariant load(int type, const QUrl &name, QString *reason);
@@ -101,6 +103,8 @@ void HxGuideDocument::setPage(const QString &pagePath, const QString &resourcesF
     d->pictures.clear();
     d->pixels = 0;
     d->overBudgetReported = false;
+    d->styleSheetBytes = 0;
+    d->styleSheetsOverBudgetReported = false;
 }
 
 QVariant HxGuideDocument::loadResource(int type, const QUrl &name)
@@ -179,6 +183,13 @@ QVariant HxGuideDocument::Private::load(int type, const QUrl &name, QString *rea
         QByteArray bytes;
         if (!HxFileReader::readFile(real, MaxStyleSheetSize, &bytes, reason))
             return QVariant();
+        if (styleSheetBytes + bytes.size() > MaxStyleSheetSize) {
+            if (!styleSheetsOverBudgetReported)
+                *reason = QStringLiteral("the page's style sheets would hold more than %1 bytes").arg(MaxStyleSheetSize);
+            styleSheetsOverBudgetReported = true;
+            return QVariant();
+        }
+        styleSheetBytes += bytes.size();
         return QString::fromUtf8(bytes);
     }
     const auto known = pictures.constFind(real);

@@ -12,7 +12,8 @@
 // Every resource is therefore looked up here and nowhere else: only a file
 // below the resources folder (links resolved), read through HxFileReader;
 // pictures through HxImageMgr with its size checks, each file decoded once
-// however it is named, all of a page's within one budget of pixels.
+// however it is named, all of a page's within one budget of pixels; style
+// sheets all within one budget of bytes.
 // Anything else (remote, data: and qrc URLs, files elsewhere, special files,
 // oversized pictures) shows nothing, with one warning that names the
 // resource and the page.
@@ -33,7 +34,9 @@ public:
     static constexpr int MaxPictures = 1024;
     // Decoded pixels of all the pictures of a page together.
     static constexpr qint64 MaxPixels = 4096 * 4096;
-    // Style sheets are a few kilobytes.
+    // Style sheets are a few kilobytes. The parser reads a sheet again for
+    // every name it is given by, so all of a page's together, counted once
+    // for each name, keep to the same bound.
     static constexpr qint64 MaxStyleSheetSize = 1024 * 1024;
 
     explicit HxGuideDocument(QObject *parent = nullptr);

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void nesting();
     void pictureBudget_data();
     void pictureBudget();
+    void styleSheetBudget_data();
+    void styleSheetBudget();
     void refusedPage_data();
     void refusedPage();
 
@@ -376,6 +378,48 @@ void TestGuidePage::pictureBudget()
                             .arg(name, guidePath()));
     }
     QCOMPARE(collector.warnings(), expected);
+}
+
+// The parser reads a style sheet again for each name it is given by: all
+// of a page's, each name counted, keep within one budget, past which a
+// sheet is not taken and one warning says why.
+void TestGuidePage::styleSheetBudget_data()
+{
+    QTest::addColumn<QByteArray>("html");
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray link = "<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">";
+    const auto page = [&link](const QList<QByteArray> &names) {
+        QByteArray head;
+        for (const QByteArray &name : names)
+            head += QByteArray(link).replace("%1", name);
+        return "<html><head>" + head + "</head><body><p>text</p></body></html>";
+    };
+    QTest::newRow("one sheet") << page({"half.css"}) << false;
+    QTest::newRow("one sheet named twice alike") << page({"half.css", "half.css"}) << false;
+    QTest::newRow("one sheet named two ways") << page({"half.css", "./half.css"}) << true;
+    QTest::newRow("one sheet named many ways")
+        << page({"half.css", "./half.css", "pictures/../half.css", "half.css?1", "@GUIDES@/half.css"}) << true;
+}
+
+void TestGuidePage::styleSheetBudget()
+{
+    QFETCH(QByteArray, html);
+    QFETCH(bool, refused);
+    // A little over half the budget.
+    QVERIFY(writeFile(m_guides + QStringLiteral("/half.css"),
+                      "body { background-color: #ff0000 }" + QByteArray(600 * 1024, ' ')));
+    html.replace("@GUIDES@", m_guides.toUtf8());
+
+    KorrinTest::WarningCollector collector;
+    QVERIFY(showGuide(html) > 0);
+    QCOMPARE(collector.warnings().size(), refused ? 1 : 0);
+    if (refused) {
+        QVERIFY2(collector.warnings().first().endsWith(
+                     QStringLiteral("for the guide page %1: the page's style sheets would hold more than 1048576 bytes")
+                         .arg(guidePath())),
+                 qPrintable(collector.text()));
+    }
 }
 
 // A guide that is there but cannot be read says why, once; one that is not
