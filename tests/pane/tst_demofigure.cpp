@@ -44,6 +44,7 @@ private slots:
     void legacyFigureListsDefaultSet();
     void everyDemoControlFollowsTheMouse_data();
     void everyDemoControlFollowsTheMouse();
+    void groupMembersTurnAsTheirOwnPoints();
 
 private:
     HxApp *m_app = nullptr;
@@ -598,6 +599,80 @@ void tst_DemoFigure::everyDemoControlFollowsTheMouse()
         }
     }
     QVERIFY2(movedAtAll, "the control moves nothing either way");
+}
+
+// A group's members all move under one drag, so the drag of the whole
+// cannot tell one member turned the wrong way (two twists that cancel still
+// leave the top going the mouse's way). Each member turns its bone as that
+// bone's own point of the template does for the same drag, and those are
+// judged one by one above.
+void tst_DemoFigure::groupMembersTurnAsTheirOwnPoints()
+{
+    m_scene->selectNode(m_figure->findBoneByLabel("Head"), true);
+    settle();
+    HxKorrinSelectorWidget *picture = m_pane->getEditorWidget()->getSelectorWidget();
+    // How far one press, move and release on p changes property, undone
+    // afterwards; 0 when p cannot be pressed.
+    const auto change = [&](BasePntData *p, int control, int sign, HxFloatProperty *property) -> float {
+        const QPoint press = pressPointOf(picture, p);
+        if (press.x() < 0)
+            return 0;
+        const Qt::MouseButton button = control <= MouseControl::LmbVert ? Qt::LeftButton : Qt::RightButton;
+        const QPoint travel = MouseControl::isHorizontal(control) ? QPoint(20 * sign, 0) : QPoint(0, 20 * sign);
+        const float before = property->getValue();
+        sendMouse(picture, QEvent::MouseButtonPress, press, button, button);
+        sendMouse(picture, QEvent::MouseMove, press + travel, Qt::NoButton, button);
+        sendMouse(picture, QEvent::MouseButtonRelease, press + travel, button, Qt::NoButton);
+        const float moved = property->getValue() - before;
+        while (hxUndoStack()->canUndo())
+            hxUndoStack()->undo();
+        hxUndoStack()->clear();
+        return moved;
+    };
+    int compared = 0;
+    const QList<QPair<QString, QString>> templates = {
+        {"Mannequin", "Body"}, {"Mannequin", "Hands"}, {"Mannequin", "Face"}, {"Default", "Body"}};
+    for (const auto &t : templates) {
+        QVERIFY2(showDemoTemplate(m_pane, m_figure, t.first, t.second), qPrintable(t.first + "/" + t.second));
+        TemplateData *tpl = picture->getTemplate();
+        for (const RefPtr<NodeGroupPntData> &group : tpl->nodeGroupPoints) {
+            for (NodeBaseData *member : driven(group.get())) {
+                for (int control = MouseControl::LmbHoriz; control <= MouseControl::RmbVert; ++control) {
+                    const QString name = member->control(control).propertyName;
+                    if (!member->node || name.isEmpty())
+                        continue;
+                    NodePntData *own = nullptr;
+                    for (const RefPtr<NodePntData> &p : tpl->nodePoints) {
+                        if (p->node == member->node && p->control(control).propertyName == name)
+                            own = p.get();
+                    }
+                    HxFloatProperty *property = member->findProperty(name);
+                    if (!own || !property)
+                        continue;
+                    const QString what = QStringLiteral("%1/%2: %3, member %4, control %5")
+                                             .arg(t.first, t.second, group->getLabel(), member->nodeName)
+                                             .arg(control);
+                    // A joint at one end of its limits turns only one way.
+                    for (int sign : {1, -1}) {
+                        const float byGroup = change(group.get(), control, sign, property);
+                        const float byOwn = change(own, control, sign, property);
+                        if (byGroup == 0 || byOwn == 0)
+                            continue;
+                        QVERIFY2((byGroup > 0) == (byOwn > 0),
+                                 qPrintable(QStringLiteral("%1: the group turns %2 by %3, its own point by %4")
+                                                .arg(what, name)
+                                                .arg(double(byGroup))
+                                                .arg(double(byOwn))));
+                        ++compared;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY2(compared > 0, "no group member has a point of its own to compare with");
+    m_pane->selectTemplate("Body");
+    settle();
 }
 
 QTEST_MAIN(tst_DemoFigure)
