@@ -35,6 +35,7 @@
 #include <QtScript/QScriptEngine>
 #include <QtWidgets/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QMenu>
@@ -282,6 +283,20 @@ bool HostSession::runScript(const QString &file, QString *error)
             timedOut = true;
             if (m_engine->isEvaluating())
                 m_engine->abortEvaluation();
+            // A dialog or menu the script opened runs an event loop of its
+            // own, which the abort cannot end and nobody answers here: it is
+            // cancelled, and the script ends as soon as it is back.
+            for (int open = 0; open < 64; ++open) {
+                QWidget *waiting = QApplication::activePopupWidget();
+                if (!waiting)
+                    waiting = QApplication::activeModalWidget();
+                if (!waiting)
+                    break;
+                if (auto *dialog = qobject_cast<QDialog *>(waiting))
+                    dialog->reject();
+                else
+                    waiting->close();
+            }
         });
         m_engine->setProcessEventsInterval(100);
         watchdog.start(limit * 1000);

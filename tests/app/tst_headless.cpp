@@ -189,6 +189,11 @@ void tst_Headless::endlessScriptIsStopped_data()
                                         << QStringList{"--save-scene", path("never.hxscene")};
     QTest::newRow("loop calling the host, --screenshot")
         << QByteArray("while (true) { Host.nodeLabels(); }\n") << QStringList{"--screenshot", path("never.png")};
+    // A dialog runs an event loop of its own, which nobody answers here.
+    QTest::newRow("waiting in the set-save dialog, --quit")
+        << QByteArray("Host.selectNode('Left Hand'); Host.processEvents();\n"
+                      "Host.pane('HxKorrinPane').saveTemplateSet('S', '');\n")
+        << QStringList{"--quit"};
 }
 
 void tst_Headless::endlessScriptIsStopped()
