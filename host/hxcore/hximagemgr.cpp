@@ -62,7 +62,7 @@ QString refusedFormat(const QByteArray &format)
 {
     if (format == "svg" || format == "svgz")
         return QStringLiteral("an SVG picture, which can name other files");
-    if (format == "ico" || format == "cur")
+    if (format == "ico") // cursors too: their contents read as "ico"
         return QStringLiteral("an icon picture, which can hold other pictures");
     return QString();
 }
