@@ -53,6 +53,20 @@ int countJpegScans(const QByteArray &bytes, int limit)
     return scans;
 }
 
+// Why a picture of format (as its contents tell) is not read, or an empty
+// text. An SVG names other files and pictures, and its decoder reads them
+// itself, already while it learns the size, past every check made here; an
+// icon holds whole pictures of other formats whose size its header does not
+// tell.
+QString refusedFormat(const QByteArray &format)
+{
+    if (format == "svg" || format == "svgz")
+        return QStringLiteral("an SVG picture, which can name other files");
+    if (format == "ico") // cursors too: their contents read as "ico"
+        return QStringLiteral("an icon picture, which can hold other pictures");
+    return QString();
+}
+
 } // namespace
 
 QSize HxImageMgr::getImageSize(const QString &path)
@@ -63,7 +77,7 @@ QSize HxImageMgr::getImageSize(const QString &path)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (!reader.canRead())
+    if (!reader.canRead() || !refusedFormat(reader.format()).isEmpty())
         return QSize();
     const QSize size = reader.size();
     if (size.isValid())
@@ -85,6 +99,9 @@ bool HxImageMgr::loadImage(const QString &path, QImage *image, QString *error)
     QImageReader reader(&buffer);
     if (!reader.canRead())
         return fail(error, QStringLiteral("not a picture of a known format"));
+    const QString refused = refusedFormat(reader.format());
+    if (!refused.isEmpty())
+        return fail(error, refused);
     const QSize size = reader.size();
     if (!size.isValid())
         return fail(error, QStringLiteral("its size cannot be read before decoding"));

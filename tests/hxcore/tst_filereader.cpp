@@ -2,7 +2,9 @@
 // the limit, XML no deeper than the shared limit, pictures sized before
 // they are decoded.
 
+#include "fifowriter.h"
 #include "jpegfixtures.h"
+#include "picturefixtures.h"
 #include "specialfiles.h"
 #include "testsupport.h"
 
@@ -79,8 +81,8 @@ private slots:
     void xmlFile();
     void pictures_data();
     void pictures();
-    void jpegScans_data();
-    void jpegScans();
+    void pictureContents_data();
+    void pictureContents();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -383,34 +385,61 @@ void tst_FileReader::pictures()
     QCOMPARE(HxImageMgr::getImageSize(path("picture.png")), size);
 }
 
-void tst_FileReader::jpegScans_data()
+void tst_FileReader::pictureContents_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // compressed when named .svgz
+    QTest::addColumn<QSize>("size"); // as getImageSize tells it
     QTest::addColumn<QString>("reason"); // empty: decoded
 
     const QSize size(64, 48);
-    QTest::newRow("baseline") << KorrinTest::jpegPicture(size, false) << QString();
-    QTest::newRow("progressive") << KorrinTest::jpegPicture(size, true) << QString();
-    QTest::newRow("marker bytes in a comment") << KorrinTest::jpegWithScanMarkersInComment(size, 2000) << QString();
-    QTest::newRow("2000 repeated scans") << KorrinTest::jpegWithRepeatedScans(size, 2000)
+    QTest::newRow("baseline") << "picture.jpg" << KorrinTest::jpegPicture(size, false) << size << QString();
+    QTest::newRow("progressive") << "picture.jpg" << KorrinTest::jpegPicture(size, true) << size << QString();
+    QTest::newRow("marker bytes in a comment")
+        << "picture.jpg" << KorrinTest::jpegWithScanMarkersInComment(size, 2000) << size << QString();
+    QTest::newRow("2000 repeated scans") << "picture.jpg" << KorrinTest::jpegWithRepeatedScans(size, 2000) << size
                                          << QStringLiteral("a JPEG of more than 32 scans");
+
+    const QByteArray holdingScans = KorrinTest::svgShowing(KorrinTest::dataUrlOfJpegScans());
+    const QByteArray namingFifo = KorrinTest::svgShowing("@FIFO@");
+    const QString svg = KorrinTest::svgRefusal();
+    QTest::newRow("SVG holding a JPEG of thousands of scans") << "picture.svg" << holdingScans << QSize() << svg;
+    QTest::newRow("SVG holding a JPEG, named .png") << "big.png" << holdingScans << QSize() << svg;
+    QTest::newRow("SVG naming a fifo") << "picture.svg" << namingFifo << QSize() << svg;
+    QTest::newRow("SVG naming a fifo, named .png") << "big.png" << namingFifo << QSize() << svg;
+    QTest::newRow("compressed SVG naming a fifo") << "picture.svgz" << namingFifo << QSize() << svg;
+    QTest::newRow("icon holding a PNG larger than its header says")
+        << "picture.ico" << KorrinTest::iconHoldingPng(QSize(9000, 9000)) << QSize()
+        << QStringLiteral("an icon picture, which can hold other pictures");
 }
 
 // Each scan of a JPEG is a pass over the whole picture: a small file of
-// thousands of scans takes minutes to decode, and is refused unread.
-void tst_FileReader::jpegScans()
+// thousands of scans takes minutes to decode, and is refused unread. Formats
+// whose decoders read what they name or hold past every check here are not
+// read at all, whatever the file is called; the fifo gets a writer that
+// closes at once, so a decoder that opens it fails the row instead of hanging.
+void tst_FileReader::pictureContents()
 {
+    QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
     QFETCH(QString, reason);
     QVERIFY(!bytes.isEmpty());
-    QVERIFY(writeFile(path("picture.jpg"), bytes));
+    const QString fifo = KorrinTest::makeSpecialFile(m_dir->path(), QStringLiteral("named.fifo"), QStringLiteral("fifo"));
+    QVERIFY(!fifo.isEmpty());
+    KorrinTest::FifoWriter writer(fifo);
+    bytes.replace("@FIFO@", QFile::encodeName(fifo));
+    if (name.endsWith(QLatin1String(".svgz")))
+        bytes = KorrinTest::gzipped(bytes);
+    QVERIFY(writeFile(path(name), bytes));
+    QCOMPARE(HxImageMgr::getImageSize(path(name)), size);
     QImage image;
     QString error;
-    QCOMPARE(HxImageMgr::loadImage(path("picture.jpg"), &image, &error), reason.isEmpty());
+    QCOMPARE(HxImageMgr::loadImage(path(name), &image, &error), reason.isEmpty());
     QCOMPARE(error, reason);
     QCOMPARE(image.isNull(), !reason.isEmpty());
     if (reason.isEmpty())
-        QCOMPARE(image.size(), QSize(64, 48));
+        QCOMPARE(image.size(), size);
 }
 
 QTEST_GUILESS_MAIN(tst_FileReader)

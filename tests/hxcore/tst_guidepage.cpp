@@ -3,6 +3,7 @@
 #include "hxpane.h"
 
 #include "jpegfixtures.h"
+#include "picturefixtures.h"
 #include "specialfiles.h"
 #include "warningcollector.h"
 
@@ -102,6 +103,11 @@ void TestGuidePage::init()
     QVERIFY(writeFile(m_guides + QStringLiteral("/large.css"),
                       "body { background-color: #ff0000 }" + QByteArray(1024 * 1024, ' ')));
     QVERIFY(writeFile(m_guides + QStringLiteral("/scans.jpg"), KorrinTest::jpegWithRepeatedScans(QSize(24, 24), 2000)));
+    const QByteArray svgHoldingScans = KorrinTest::svgShowing(KorrinTest::dataUrlOfJpegScans());
+    QVERIFY(writeFile(m_guides + QStringLiteral("/scans.svg"), svgHoldingScans));
+    QVERIFY(writeFile(m_guides + QStringLiteral("/svg.png"), svgHoldingScans));
+    QVERIFY(writeFile(m_guides + QStringLiteral("/out.svg"),
+                      KorrinTest::svgShowing(QFile::encodeName(m_outside + QStringLiteral("/red.png")))));
     // Wider than any picture is read, in a file of a few hundred bytes.
     QVERIFY(writeFile(m_guides + QStringLiteral("/wide.png"), redPicture(9000, 2)));
     QVERIFY(QFile::link(m_outside + QStringLiteral("/red.png"), m_guides + QStringLiteral("/out.png")));
@@ -217,6 +223,13 @@ void TestGuidePage::resources_data()
     QTest::newRow("style sheet too large") << sheet.arg("large.css") << "large.css" << false << "larger than 1 MiB";
     QTest::newRow("JPEG of thousands of scans") << "<img src=\"scans.jpg\">" << "scans.jpg" << false
                                                 << "a JPEG of more than 32 scans";
+    // An SVG's decoder reads what it names itself, past every check made on
+    // the page's files; without the SVG plug-in it is no picture at all.
+    QTest::newRow("SVG holding a JPEG of thousands of scans") << "<img src=\"scans.svg\">" << "scans.svg" << false
+                                                              << KorrinTest::svgRefusal();
+    QTest::newRow("SVG named .png") << "<img src=\"svg.png\">" << "svg.png" << false << KorrinTest::svgRefusal();
+    QTest::newRow("SVG naming a picture outside") << "<img src=\"out.svg\">" << "out.svg" << false
+                                                  << KorrinTest::svgRefusal();
     // The page is read from where it lies, its pictures only from below a
     // resources folder that is there.
     QTest::newRow("no resources folder") << "<img src=\"pictures/red.png\">" << "pictures/red.png" << false
