@@ -296,7 +296,7 @@ QString HxGuideDocument::layoutProblem() const
             // Also false for a size that is not a number.
             if (!(qAbs(size.width()) <= HxImageMgr::MaxSide && qAbs(size.height()) <= HxImageMgr::MaxSide))
                 return QStringLiteral("a picture drawn more than %1 pixels on a side").arg(HxImageMgr::MaxSide);
-            // Pictures alike in a row are one fragment.
+            // A fragment may hold more than one picture alike.
             pictureHeights += qint64(qMax(size.height(), qreal(0))) * fragment.length();
         }
     }
