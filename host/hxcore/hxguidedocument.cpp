@@ -11,6 +11,8 @@
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextCursor>
 #include <QtGui/QTextFrame>
 #include <QtGui/QTextTable>
 
@@ -57,6 +59,27 @@ bool mayBePicture(const QString &html, int start)
         ++at;
     }
     return html.mid(nameStart, at - nameStart).toLower() == QLatin1String("img");
+}
+
+// The size the layout draws a picture at: as the page gives it, a side it
+// leaves out from the picture's own proportions. Unrounded, so that no
+// declared size overflows before it is compared.
+QSizeF drawnSize(const QTextDocument *document, const QTextImageFormat &format)
+{
+    const bool hasWidth = format.hasProperty(QTextFormat::ImageWidth);
+    const bool hasHeight = format.hasProperty(QTextFormat::ImageHeight);
+    qreal width = format.width();
+    qreal height = format.height();
+    if (!hasWidth || !hasHeight) {
+        const QVariant picture = document->resource(QTextDocument::ImageResource, QUrl::fromEncoded(format.name().toUtf8()));
+        const QSizeF own = picture.userType() == QMetaType::QImage ? QSizeF(picture.value<QImage>().size())
+                                                                    : QSizeF(picture.value<QPixmap>().size());
+        if (!hasWidth)
+            width = hasHeight ? height * own.width() / own.height() : own.width();
+        if (!hasHeight)
+            height = hasWidth ? width * own.height() / own.width() : own.height();
+    }
+    return QSizeF(width, height);
 }
 
 } // namespace
@@ -233,16 +256,51 @@ QString HxGuideDocument::parseProblem(const QString &html)
 QString HxGuideDocument::layoutProblem() const
 {
     // Tables are frames; nested tables are frames below frames.
+    QHash<const QTextFrame *, int> tablesAround;
+    qint64 cells = 0;
     std::vector<std::pair<QTextFrame *, int>> pending{{rootFrame(), 0}};
     while (!pending.empty()) {
         const auto [frame, tables] = pending.back();
         pending.pop_back();
         for (QTextFrame *child : frame->childFrames()) {
-            const int depth = tables + (qobject_cast<QTextTable *>(child) ? 1 : 0);
+            const auto *table = qobject_cast<QTextTable *>(child);
+            const int depth = tables + (table ? 1 : 0);
             if (depth > MaxTableDepth)
                 return QStringLiteral("tables nested more than %1 deep").arg(MaxTableDepth);
+            // Every place of the grid is laid out, spanned or not.
+            if (table)
+                cells += (qint64(1) << tables) * table->rows() * table->columns();
+            tablesAround.insert(child, depth);
             pending.emplace_back(child, depth);
         }
     }
+    constexpr int charactersPerCell = 64;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        const int tables = tablesAround.value(QTextCursor(block).currentFrame(), 0);
+        if (tables > 0)
+            cells += (qint64(1) << (tables - 1)) * (1 + block.length() / charactersPerCell);
+    }
+    if (cells > MaxTableCells) {
+        return QStringLiteral("tables holding more than %1 cells, those of nested tables counted twice for each "
+                              "table around them")
+            .arg(MaxTableCells);
+    }
+    qint64 pictureHeights = 0;
+    for (QTextBlock block = begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QSizeF size = drawnSize(this, format.toImageFormat());
+            // Also false for a size that is not a number.
+            if (!(qAbs(size.width()) <= HxImageMgr::MaxSide && qAbs(size.height()) <= HxImageMgr::MaxSide))
+                return QStringLiteral("a picture drawn more than %1 pixels on a side").arg(HxImageMgr::MaxSide);
+            // A fragment may hold more than one picture alike.
+            pictureHeights += qint64(qMax(size.height(), qreal(0))) * fragment.length();
+        }
+    }
+    if (pictureHeights > MaxPictureHeights)
+        return QStringLiteral("pictures drawn more than %1 pixels tall together").arg(MaxPictureHeights);
     return QString();
 }

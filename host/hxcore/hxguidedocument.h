@@ -27,6 +27,19 @@ public:
     // More tables inside each other and the page is not shown: each level
     // doubles the layout's time. Real guides stay far below.
     static constexpr int MaxTableDepth = 8;
+    // The layout's time grows with what its tables hold, doubled for each
+    // table around: a cell of a top-level table counts 1, of a table inside
+    // one 2, and so on; so does each paragraph in a cell, and each 64
+    // characters of it. A page at the bound lays out in a fraction of a
+    // second; a guide with a few tables of tens of cells counts hundreds.
+    static constexpr qint64 MaxTableCells = 8192;
+    // The layout cannot place anything lower than about 8.4 million pixels
+    // down the page: it looks for room on a next page for ever. Pictures
+    // are drawn at the size the page asks for, so each is drawn at most
+    // HxImageMgr::MaxSide on a side, and all of a page's together at most
+    // this tall (as if none stood beside another), far from that depth
+    // even at twice the size on a dense screen.
+    static constexpr qint64 MaxPictureHeights = 1024 * 1024;
     // Every '<' starts a tag for the HTML parser, whose time grows with the
     // square of the nesting; inline pictures in a row cost the square of
     // their number. Pages with more are not parsed.
@@ -54,7 +67,9 @@ public:
     // quoted name, or one with a character reference) is a picture.
     static QString parseProblem(const QString &html);
     // Why the document as parsed is not to be laid out ("tables nested
-    // more than 8 deep"), empty when it may be. Asks for no layout.
+    // more than 8 deep", too many cells, pictures drawn too large), empty
+    // when it may be. Asks for no layout; loads the pictures whose drawn
+    // size depends on their own.
     QString layoutProblem() const;
 
 protected:

@@ -331,6 +331,37 @@ void TestGuidePage::nesting_data()
     QTest::newRow("8193 tags") << repeat("<br>", 8193) << "more than 8192 tags";
     QTest::newRow("1024 pictures") << repeat("<img src=\"pictures/red.png\">", 1024) << "";
     QTest::newRow("1025 pictures") << repeat("<img src=\"pictures/red.png\">", 1025) << "more than 1024 pictures";
+    // Each table level doubles what its cells cost; so do their paragraphs
+    // and text.
+    const QString cells = QStringLiteral(
+        "tables holding more than 8192 cells, those of nested tables counted twice for each table around them");
+    const auto nested = [&repeat](const QByteArray &inside) {
+        return repeat("<table><tr><td>", 8) + inside + repeat("</td></tr></table>", 8);
+    };
+    QTest::newRow("8 nested tables, 29 cells inside") << nested(repeat("<td>x</td>", 29)) << "";
+    QTest::newRow("8 nested tables, 30 cells inside") << nested(repeat("<td>x</td>", 30)) << cells;
+    QTest::newRow("8 nested tables, 64 paragraphs inside") << nested(repeat("<p>x</p>", 64)) << cells;
+    QTest::newRow("8 nested tables, a long text inside") << nested(repeat("text ", 2000)) << cells;
+    QTest::newRow("one cell spanning 8193 columns") << QByteArray("<table><tr><td colspan=\"8193\">x</table>")
+                                                    << cells;
+    // The layout places nothing below about 8.4 million pixels: pictures
+    // are drawn at the size the page gives them.
+    const QString side = QStringLiteral("a picture drawn more than 8192 pixels on a side");
+    const QString tall = QStringLiteral("pictures drawn more than 1048576 pixels tall together");
+    QTest::newRow("picture drawn 8192 pixels tall")
+        << QByteArray("<img src=\"pictures/red.png\" width=\"10\" height=\"8192\">") << "";
+    QTest::newRow("picture drawn 8193 pixels tall")
+        << QByteArray("<img src=\"pictures/red.png\" width=\"10\" height=\"8193\">") << side;
+    QTest::newRow("picture drawn 8193 pixels wide")
+        << QByteArray("<img src=\"pictures/red.png\" width=\"8193\" height=\"10\">") << side;
+    QTest::newRow("pictures 1048576 pixels tall together")
+        << repeat("<img src=\"pictures/red.png\" width=\"1\" height=\"1024\"><br>", 1024) << "";
+    QTest::newRow("pictures more than 1048576 pixels tall together")
+        << repeat("<img src=\"pictures/red.png\" width=\"1\" height=\"1024\">", 1023)
+               + "<img src=\"pictures/red.png\" width=\"1\" height=\"1025\">"
+        << tall;
+    QTest::newRow("pictures tall by their proportions")
+        << repeat("<img src=\"pictures/red.png\" width=\"1025\"><br>", 1024) << tall;
     QTest::newRow("1025 pictures, names spelled otherwise")
         << repeat("<\"img\" src=\"pictures/red.png\"><i&#109;g src=\"pictures/red.png\">", 512)
                + "<\v IMG src=\"pictures/red.png\">"
