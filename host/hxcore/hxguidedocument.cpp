@@ -14,6 +14,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextFrame>
+#include <QtGui/QTextLayout>
 #include <QtGui/QTextTable>
 
 #include <utility>
@@ -80,6 +81,99 @@ QSizeF drawnSize(const QTextDocument *document, const QTextImageFormat &format)
             height = hasWidth ? width * own.height() / own.width() : own.height();
     }
     return QSizeF(width, height);
+}
+
+// What a length adds to the height: nothing when negative; a length that is
+// not a number stays one, and so does the sum, which no bound takes.
+qreal extent(qreal length)
+{
+    return length < 0 ? 0 : length;
+}
+
+// The font text of this format is laid out in. A size the format gives
+// relative to the default (as a font's size= does) is in no font's
+// resolve mask, and the layout would take the default's size instead.
+QFont ownFont(const QTextCharFormat &format, const QFont &defaultFont)
+{
+    const QFont own = format.font();
+    QFont font = own.resolve(defaultFont);
+    if (own.pixelSize() > 0)
+        font.setPixelSize(own.pixelSize());
+    else
+        font.setPointSizeF(qMax(own.pointSizeF(), font.pointSizeF()));
+    return font;
+}
+
+// Whether the page may lie more than bound pixels tall once laid out,
+// judged without its layout, on the high side: every block is laid out
+// alone, as narrow as a page is shown at, one below the other, table cells
+// included; frames and cells add their margins, borders, padding and
+// spacing. Each block's own layout places its lines in floating point, so
+// nothing here meets the fixed-point depth the page's layout cannot pass;
+// the count stops once the bound is passed, so that a hostile page costs
+// little.
+bool tallerThan(const QTextDocument *document, qreal bound)
+{
+    qreal height = 0;
+    const auto add = [&height, bound](qreal length) {
+        height += extent(length);
+        return !(height <= bound);
+    };
+    std::vector<QTextFrame *> frames{document->rootFrame()};
+    while (!frames.empty()) {
+        QTextFrame *frame = frames.back();
+        frames.pop_back();
+        const QTextFrameFormat format = frame->frameFormat();
+        if (add(format.topMargin()) || add(format.bottomMargin()) || add(2 * format.border())
+            || add(2 * format.padding()))
+            return true;
+        if (const auto *table = qobject_cast<QTextTable *>(frame)) {
+            const QTextTableFormat tableFormat = table->format();
+            if (add((table->rows() + 1) * tableFormat.cellSpacing()))
+                return true;
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCellFormat cell = table->cellAt(row, column).format().toTableCellFormat();
+                    if (add(2 * tableFormat.cellPadding()) || add(cell.topPadding()) || add(cell.bottomPadding())
+                        || add(cell.topBorder()) || add(cell.bottomBorder()))
+                        return true;
+                }
+            }
+        }
+        const QList<QTextFrame *> children = frame->childFrames();
+        frames.insert(frames.end(), children.begin(), children.end());
+    }
+    // A pane is rarely narrower; the narrower, the taller the estimate.
+    constexpr qreal narrowWidth = 200;
+    const QTextFrameFormat page = document->rootFrame()->frameFormat();
+    const qreal pageWidth = (document->textWidth() > 0 ? qMin(document->textWidth(), narrowWidth) : narrowWidth)
+        - extent(page.leftMargin()) - extent(page.rightMargin()) - extent(2 * page.border())
+        - extent(2 * page.padding());
+    QTextOption option = document->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (add(format.topMargin()) || add(format.bottomMargin()))
+            return true;
+        const qreal width = pageWidth - extent(format.leftMargin()) - extent(format.rightMargin())
+            - extent(format.textIndent()) - extent(format.indent() * document->indentWidth());
+        const bool ownLineHeight = format.lineHeightType() != QTextBlockFormat::SingleHeight;
+        QVector<QTextLayout::FormatRange> formats = block.textFormats();
+        for (QTextLayout::FormatRange &range : formats)
+            range.format.setFont(ownFont(range.format, document->defaultFont()));
+        QTextLayout layout(block.text(), ownFont(block.charFormat(), document->defaultFont()));
+        layout.setFormats(formats);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width > 0 ? width : 0);
+            const qreal lineHeight = ownLineHeight ? format.lineHeight(line.height(), 1) : line.height();
+            if (add(lineHeight < line.height() ? line.height() : lineHeight))
+                return true;
+        }
+        layout.endLayout();
+    }
+    return false;
 }
 
 } // namespace
@@ -302,5 +396,7 @@ QString HxGuideDocument::layoutProblem() const
     }
     if (pictureHeights > MaxPictureHeights)
         return QStringLiteral("pictures drawn more than %1 pixels tall together").arg(MaxPictureHeights);
+    if (tallerThan(this, MaxTextHeight))
+        return QStringLiteral("text and margins taller than %1 pixels").arg(MaxTextHeight);
     return QString();
 }

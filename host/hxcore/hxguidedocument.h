@@ -40,6 +40,12 @@ public:
     // this tall (as if none stood beside another), far from that depth
     // even at twice the size on a dense screen.
     static constexpr qint64 MaxPictureHeights = 1024 * 1024;
+    // The same depth is reached by text and margins: a page is not shown
+    // when laying out each of its paragraphs alone, narrow, one below the
+    // other, with the margins, borders and padding of its frames and table
+    // cells, would pass this height. A guide of a few hundred kilobytes of
+    // text in ordinary fonts stays far below.
+    static constexpr qint64 MaxTextHeight = 4 * 1024 * 1024;
     // Every '<' starts a tag for the HTML parser, whose time grows with the
     // square of the nesting; inline pictures in a row cost the square of
     // their number. Pages with more are not parsed.
@@ -67,7 +73,8 @@ public:
     // quoted name, or one with a character reference) is a picture.
     static QString parseProblem(const QString &html);
     // Why the document as parsed is not to be laid out ("tables nested
-    // more than 8 deep", too many cells, pictures drawn too large), empty
+    // more than 8 deep", too many cells, pictures drawn too large, text
+    // and margins too tall), empty
     // when it may be. Asks for no layout; loads the pictures whose drawn
     // size depends on their own.
     QString layoutProblem() const;

@@ -362,6 +362,17 @@ void TestGuidePage::nesting_data()
         << tall;
     QTest::newRow("pictures tall by their proportions")
         << repeat("<img src=\"pictures/red.png\" width=\"1025\"><br>", 1024) << tall;
+    // So is text, by its margins, fonts and line heights, and the padding of
+    // its frames and cells; a long guide in an ordinary font is not.
+    const QString text = QStringLiteral("text and margins taller than 4194304 pixels");
+    QTest::newRow("margins under the bound") << repeat("<p style=\"margin-bottom:1000000px\">x</p>", 4) << "";
+    QTest::newRow("margins past the bound") << repeat("<p style=\"margin-bottom:1000000px\">x</p>", 5) << text;
+    QTest::newRow("text in a large font") << "<p style=\"font-size:1000px\">" + repeat("a ", 5000) + "</p>" << text;
+    QTest::newRow("text in a font of size 7") << "<p><font size=7>" + repeat("a ", 600000) + "</font></p>" << text;
+    QTest::newRow("line height") << "<p style=\"line-height:100000px\">" + repeat("x<br>", 50) + "</p>" << text;
+    QTest::newRow("cell padding") << QByteArray("<table cellpadding=\"2100000\"><tr><td>x</td></tr></table>") << text;
+    QTest::newRow("long text in an ordinary font") << repeat("<p>" + repeat("many words of text ", 100) + "</p>", 150)
+                                                   << "";
     QTest::newRow("1025 pictures, names spelled otherwise")
         << repeat("<\"img\" src=\"pictures/red.png\"><i&#109;g src=\"pictures/red.png\">", 512)
                + "<\v IMG src=\"pictures/red.png\">"
