@@ -329,10 +329,8 @@ bool HostSession::saveScreenshot(const QString &file, QString *error)
         *error = QStringLiteral("no window to render");
         return false;
     }
-    m_window->show();
     // Panes refresh through posted events, some of which post again.
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    showWindow();
     // Encoded in memory first: the image encoder then never meets a failed
     // write (and its error path), and the checked writer leaves no partial
     // file when the bytes do not all reach the disk.

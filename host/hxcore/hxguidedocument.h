@@ -73,10 +73,9 @@ public:
     // quoted name, or one with a character reference) is a picture.
     static QString parseProblem(const QString &html);
     // Why the document as parsed is not to be laid out ("tables nested
-    // more than 8 deep", too many cells, pictures drawn too large, text
-    // and margins too tall), empty
-    // when it may be. Asks for no layout; loads the pictures whose drawn
-    // size depends on their own.
+    // more than 8 deep", too many cells, pictures drawn too large, text and
+    // margins too tall), empty when it may be. Asks for no layout; loads the
+    // pictures whose drawn size depends on their own.
     QString layoutProblem() const;
 
 protected:

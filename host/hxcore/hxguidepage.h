@@ -29,10 +29,9 @@ public:
     // Shows the guide at path; a missing file, or one that is refused (not
     // a regular file, over 4 MiB, nested too deep or too large to lay out:
     // one warning naming it), shows a general hint with the pane's title
-    // instead. What the guide
-    // names (pictures, style sheets) loads only from files below the host's
-    // resources folder (the guide's own folder without one); anything else
-    // shows nothing, with one warning.
+    // instead. What the guide names (pictures, style sheets) loads only from
+    // files below the host's resources folder (the guide's own folder without
+    // one); anything else shows nothing, with one warning.
     void setPath(const QString &path);
     // The guide as shown, plain text.
     QString guideText() const;

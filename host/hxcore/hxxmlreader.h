@@ -30,8 +30,8 @@ public:
     // Parses text into document. False, the document empty and the reason in
     // error (when given), when the text is larger than MaxFileSize (in UTF-8
     // bytes for a QString), declares a document type (its entities are never
-    // expanded), nests deeper than MaxDepth or is not well-formed. Bytes are decoded by their
-    // byte-order mark and XML declaration, and the depth is counted in the
+    // expanded), nests deeper than MaxDepth or is not well-formed. Bytes are
+    // decoded by their byte-order mark and XML declaration, and the depth is counted in the
     // decoded text that the parser reads; bytes that declare an encoding
     // without a codec are refused. A QString is taken as it is.
     static bool parse(QDomDocument &document, const QByteArray &text, QString *error = nullptr,

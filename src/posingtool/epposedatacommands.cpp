@@ -14,16 +14,21 @@
 
 namespace {
 
-// The file's value replaces a stiffness only when it holds the joint: a
-// file that gives 0 (or nothing usable, which reads as 0) for a label must
-// not make joints the user has set up go limp.
+// A stiffness the commands set: one that holds the joint. A file that
+// gives 0 (or nothing usable, which reads as 0) for a label, or the slider
+// at its foot, must not make joints the user has set up go limp.
+bool holdsJoint(float stiffness)
+{
+    return stiffness > 0.0f && EpDynamicsData::isUsableStiffness(stiffness);
+}
+
 void resetStiffness(HxNode *node)
 {
     HxEasyPoseData *data = EpPoseDataCommands::findData(node);
     if (!data)
         return;
     const float value = stiffnessFromFile(node);
-    if (value > 0.0f && EpDynamicsData::isUsableStiffness(value))
+    if (holdsJoint(value))
         data->stiffness = value;
 }
 
@@ -101,9 +106,7 @@ void EpPoseDataCommands::setSelectionStiffness(float value)
     if (!hxScene)
         return;
     const float stiffness = StiffnessScale * value;
-    // The slider at its foot would leave the joints holding nothing: only a
-    // stiffness above 0 is set.
-    if (!(stiffness > 0.0f) || !EpDynamicsData::isUsableStiffness(stiffness))
+    if (!holdsJoint(stiffness))
         return;
     HxNodeListIterator it = hxScene->selectedNodeListIterator();
     while (it.hasNext()) {

@@ -162,8 +162,6 @@ bool EpDynamicsData::readDynamicsFile()
 
 bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMessage, QStringList *notices)
 {
-    if (notices)
-        notices->clear();
     // White space alone is text here: a pattern of a single blank is a pattern.
     QDomDocument document;
     if (!HxXmlReader::parse(document, data, errorMessage, HxXmlReader::KeepWhitespaceText))
@@ -194,34 +192,30 @@ bool EpDynamicsData::readDynamicsData(const QByteArray &data, QString *errorMess
     QString newVersion = version;
     const float newDefault = usableDefault ? fileDefault : defaultStiffness;
     QVector<EpDynamicsEntry> newEntries;
-    QStringList refused;
+    QStringList noticed;
+    if (defaultHasText && !usableDefault)
+        noticed.append(QStringLiteral("its \"def_stiff\" is not a number above 0, so the default stays %1")
+                        .arg(double(newDefault)));
     const QDomElement versionElement = firstChildNamed(root, QStringLiteral("version"));
     if (!versionElement.isNull() && elementText(versionElement, &text))
         newVersion = text;
     for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isElement() && n.toElement().tagName() == QLatin1String("dynamics_data"))
-            readEntry(n.toElement(), newEntries, &refused);
+            readEntry(n.toElement(), newEntries, noticed);
     }
 
     version = newVersion;
     defaultStiffness = newDefault;
     entries.swap(newEntries);
-    if (notices) {
-        if (defaultHasText && !usableDefault)
-            notices->append(QStringLiteral("its \"def_stiff\" is not a number above 0, so the default stays %1")
-                                .arg(double(newDefault)));
-        for (const QString &entry : qAsConst(refused))
-            notices->append(entry
-                            + QStringLiteral(", which is not a number of 0 or more; it reads as 0, and resetting "
-                                             "stiffness leaves the bones it matches as they are"));
-    }
+    if (notices)
+        notices->swap(noticed);
     if (errorMessage)
         errorMessage->clear();
     return true;
 }
 
 void EpDynamicsData::readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into,
-                               QStringList *refused) const
+                               QStringList &notices) const
 {
     EpDynamicsEntry entry;
     QString text;
@@ -237,12 +231,14 @@ void EpDynamicsData::readEntry(const QDomElement &element, QVector<EpDynamicsEnt
         // are no choice of the file's author.
         bool found = false;
         const double number = leadingNumber(text, &found);
-        if ((!found || !fileStiffness(number, &entry.stiffness)) && refused) {
+        if (!found || !fileStiffness(number, &entry.stiffness)) {
             const QString base = entry.baseName.isEmpty() ? QStringLiteral("no base name")
                                                           : QStringLiteral("base name %1").arg(quoted(entry.baseName));
-            refused->append(QStringLiteral("entry %1 (%2) gives the stiffness %3")
-                                .arg(into.size() + 1)
-                                .arg(base, quoted(text)));
+            notices.append(QStringLiteral("entry %1 (%2) gives the stiffness %3, which is not a number of 0 or more; "
+                                          "it reads as 0, and resetting stiffness leaves the bones it matches as "
+                                          "they are")
+                               .arg(into.size() + 1)
+                               .arg(base, quoted(text)));
         }
     }
     into.append(entry);

@@ -125,7 +125,9 @@ public:
 private:
     bool m_lastReadOk = false;
 
-    void readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into, QStringList *refused) const;
+    // Appends the entry element gives; a stiffness text it refuses adds one
+    // line to notices.
+    void readEntry(const QDomElement &element, QVector<EpDynamicsEntry> &into, QStringList &notices) const;
     void readExpressions(EpDynamicsEntry &entry, const QDomElement &element) const;
 };
 

@@ -26,9 +26,9 @@ bool isEncipheredPath(const QString &path)
            == 0;
 }
 
-} // namespace
-
-bool confirmOverwrite(const QString &path)
+// Whether the file at path may be replaced: asked only when the host allows
+// prompts and the file is there; false for an empty path.
+bool askBeforeReplacing(const QString &path, const QString &title, const QString &question)
 {
     if (path.isEmpty())
         return false;
@@ -36,11 +36,18 @@ bool confirmOverwrite(const QString &path)
         return true;
     if (!QFileInfo::exists(path))
         return true;
-    const QString text = HxApp::tr("The following file already exists. Do you want to overwrite:")
-                         + QStringLiteral("\n\n") + path;
-    const int answer = QMessageBox::warning(hxApp->getDialogParent(), HxApp::tr("File Already Exists"), text,
+    const QString text = question + QStringLiteral("\n\n") + path;
+    const int answer = QMessageBox::warning(hxApp->getDialogParent(), title, text,
                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
+}
+
+} // namespace
+
+bool confirmOverwrite(const QString &path)
+{
+    return askBeforeReplacing(path, HxApp::tr("File Already Exists"),
+                              HxApp::tr("The following file already exists. Do you want to overwrite:"));
 }
 
 bool checkTwins(const QStringList &twins, const QString &folder, TemplateSaveJournal *journal)
@@ -59,20 +66,11 @@ bool checkTwins(const QStringList &twins, const QString &folder, TemplateSaveJou
 
 bool confirmReplaceByEnciphered(const QString &plain)
 {
-    if (plain.isEmpty())
-        return false;
-    if (!hxApp || !hxApp->showPrompts())
-        return true;
-    if (!QFileInfo::exists(plain))
-        return true;
     // The plain file is not overwritten but removed, once the enciphered
     // one is written: the question says what becomes of it.
-    const QString text = HxApp::tr("The following file would be read instead of the enciphered file being saved. "
-                                   "Do you want to replace it with the enciphered file:")
-                         + QStringLiteral("\n\n") + plain;
-    const int answer = QMessageBox::warning(hxApp->getDialogParent(), HxApp::tr("Plain File Already Exists"), text,
-                                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
+    return askBeforeReplacing(plain, HxApp::tr("Plain File Already Exists"),
+                              HxApp::tr("The following file would be read instead of the enciphered file being "
+                                        "saved. Do you want to replace it with the enciphered file:"));
 }
 
 bool confirmReplace(const QString &path, const QStringList &twins)

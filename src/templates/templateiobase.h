@@ -54,9 +54,9 @@ bool prepareWriteInside(const QString &target, const QString &folder, TemplateSa
 // file is replaced. Nothing is copied when target is source itself (saving
 // in place, also when the source is missing). A source that does not exist
 // is skipped with a warning naming it. False only when a copy was due and
-// failed; a declined or skipped copy is no failure. A failure names the files and
-// the reason in the warning log and, when given, in the journal, which also
-// keeps the file the copy replaces.
+// failed; a declined or skipped copy is no failure. A failure names the
+// files and the reason in the warning log and, when given, in the journal,
+// which also keeps the file the copy replaces.
 bool copySavedFile(const QString &source, const QString &target, const QString &folder,
                    TemplateSaveJournal *journal = nullptr);
 

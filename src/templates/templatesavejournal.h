@@ -14,8 +14,8 @@
 // noted. commit() drops what was kept; rollback() puts every kept file back
 // (one still in its place, as a failed write leaves it, keeps it and loses
 // only its kept copy), removes the files the save made, and then the folders
-// it made as long as they are empty. Nothing that was there before the save, file or folder, is
-// lost unless the save completes.
+// it made as long as they are empty. Nothing that was there before the
+// save, file or folder, is lost unless the save completes.
 class TemplateSaveJournal
 {
 public:

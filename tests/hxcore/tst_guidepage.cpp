@@ -203,10 +203,9 @@ void TestGuidePage::resources_data()
     QTest::newRow("fifo as a style's background") << "<p style=\"background-image: url(fifo.png)\">text</p>"
                                                   << "fifo.png" << false << "is not a regular file";
     QTest::newRow("/dev/zero") << "<img src=\"/dev/zero\">" << "/dev/zero" << false << "it lies outside";
-    // The device is a node beside the link where one can be made, else the
-    // system's own.
+    // The device is a node beside the link (a FIFO where no node can be made).
     QTest::newRow("link to an endless device inside") << "<img src=\"zero.png\">" << "zero.png" << false
-                                                      << "@DEVICE@";
+                                                      << "is not a regular file";
     QTest::newRow("up and out") << "<img src=\"../../outside/red.png\">" << "../../outside/red.png" << false
                                 << "it lies outside";
     QTest::newRow("absolute, outside") << "<img src=\"@OUT@/red.png\">" << "@OUT@/red.png" << false
@@ -258,10 +257,6 @@ void TestGuidePage::resources()
     for (QString *text : {&html, &named}) {
         text->replace(QStringLiteral("@OUT@"), m_outside);
         text->replace(QStringLiteral("@GUIDES@"), m_guides);
-    }
-    if (reason == QLatin1String("@DEVICE@")) {
-        const bool nodeInside = QFileInfo(m_guides + QStringLiteral("/zero.png")).symLinkTarget().startsWith(m_guides);
-        reason = nodeInside ? QStringLiteral("is not a regular file") : QStringLiteral("it lies outside");
     }
 
     const long peakBefore = peakResidentKiB();

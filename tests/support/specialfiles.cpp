@@ -26,14 +26,17 @@ bool makeNode(const QString &path, unsigned int major, unsigned int minor)
     return true;
 }
 
-// A link at path to a device with the given numbers. The device is a node of
-// the test's own beside the link where the test may make one (as root), so a
-// writer whose guard breaks replaces only that node; else it is the system's
-// own, which a user who may not make nodes may not replace either.
-bool linkToDevice(const QString &path, unsigned int minor, const QString &systemDevice)
+// A link at path to a device with the given numbers: a node of the test's
+// own beside the link, so a writer whose guard breaks replaces only that
+// node. Where the test may not make one (not root), the link leads to a
+// FIFO beside it instead, which readers and writers refuse alike: no test
+// ever links to a system device.
+bool linkToDevice(const QString &path, unsigned int minor)
 {
     const QString node = path + QStringLiteral(".device");
-    return QFile::link(makeNode(node, 1, minor) ? node : systemDevice, path);
+    if (!makeNode(node, 1, minor) && ::mkfifo(QFile::encodeName(node).constData(), 0600) != 0)
+        return false;
+    return QFile::link(node, path);
 }
 
 } // namespace
@@ -54,9 +57,9 @@ QString makeSpecialFile(const QString &folder, const QString &name, const QStrin
     if (kind == QLatin1String("fifo"))
         made = fifo(path);
     else if (kind == QLatin1String("link to an endless device"))
-        made = linkToDevice(path, 5, QStringLiteral("/dev/zero"));
+        made = linkToDevice(path, 5);
     else if (kind == QLatin1String("link to a null device"))
-        made = linkToDevice(path, 3, QStringLiteral("/dev/null"));
+        made = linkToDevice(path, 3);
     else if (kind == QLatin1String("folder"))
         made = QDir(folder).mkdir(name);
     else if (kind == QLatin1String("link to a fifo"))

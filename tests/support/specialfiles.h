@@ -10,9 +10,9 @@ namespace KorrinTest {
 // memory. Kinds: "fifo" (no writer: a blocking open or read never returns),
 // "link to an endless device" (the zero device: endless, reports size 0),
 // "link to a null device", "folder", "link to a fifo". The devices linked to
-// are nodes made beside the link where the test may make them (as root), so
-// no system file is ever a target. Returns the path, empty when it cannot be
-// made.
+// are nodes made beside the link (a FIFO there where the test may not make
+// nodes), so no system file is ever a target. Returns the path, empty when
+// it cannot be made.
 QString makeSpecialFile(const QString &folder, const QString &name, const QString &kind);
 // Every kind above.
 QStringList specialFileKinds();
