@@ -72,6 +72,18 @@ bool HxFileIO::pathExists(const QString &path, bool create)
     return QDir().mkpath(path) && QFileInfo(path).isDir();
 }
 
+QString HxFileIO::copySourceProblem(const QString &src)
+{
+    const QFileInfo info(src);
+    if (!info.exists())
+        return QStringLiteral("the source does not exist");
+    if (!info.isFile())
+        return QStringLiteral("the source is not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("the source cannot be read");
+    return QString();
+}
+
 bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExists, const QString &allowedFolder,
                         QString *error)
 {
@@ -84,12 +96,11 @@ bool HxFileIO::copyFile(const QString &src, const QString &dst, bool failIfExist
         error->clear();
     if (src.isEmpty() || dst.isEmpty())
         return fail(QStringLiteral("no file given"));
+    const QString sourceProblem = copySourceProblem(src);
+    if (!sourceProblem.isEmpty())
+        return fail(sourceProblem);
     const QFileInfo srcInfo(src);
     const QFileInfo dstInfo(dst);
-    if (!srcInfo.exists())
-        return fail(QStringLiteral("the source does not exist"));
-    if (!srcInfo.isFile())
-        return fail(QStringLiteral("the source is not a regular file"));
     if (dstInfo.isDir())
         return fail(QStringLiteral("the target is a folder"));
     if (dstInfo.exists()) {

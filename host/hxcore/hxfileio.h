@@ -37,6 +37,10 @@ public:
     // followed by HxFileWriter's text; it is emptied on success.
     static bool copyFile(const QString &src, const QString &dst, bool failIfExists,
                          const QString &allowedFolder = QString(), QString *error = nullptr);
+    // Why src cannot be the source of a copy ("the source does not exist",
+    // "the source is not a regular file", "the source cannot be read"), as
+    // copyFile says it; empty when it can. Opens nothing.
+    static QString copySourceProblem(const QString &src);
 
     // The existing file or folder folder + relPath, as the file system spells
     // it. Each component of relPath is taken as written when it exists, else

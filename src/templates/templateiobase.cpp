@@ -124,11 +124,13 @@ bool copySavedFile(const QString &source, const QString &target, const QString &
     // or not it exists.
     if (!source.isEmpty() && cleanAbsolutePath(source) == cleanAbsolutePath(target))
         return true;
-    // A picture or stiffness file that is gone takes nothing from the rest
-    // of the set: the save goes on without the copy, and the files still
-    // name it where the set expects it.
-    if (!QFileInfo::exists(source)) {
-        KORRIN_WARNING(QStringLiteral("cannot copy %1 to %2: the source does not exist").arg(source, target));
+    // A picture or stiffness file that is gone, or cannot be read, takes
+    // nothing from the rest of the set: the save goes on without the copy,
+    // and the files still name it where the set expects it. Only a copy that
+    // fails while it writes ends the save.
+    const QString sourceProblem = HxFileIO::copySourceProblem(source);
+    if (!sourceProblem.isEmpty()) {
+        KORRIN_WARNING(QStringLiteral("cannot copy %1 to %2: %3").arg(source, target, sourceProblem));
         return true;
     }
     if (!prepareWriteInside(target, folder, journal))

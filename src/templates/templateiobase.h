@@ -52,8 +52,9 @@ bool prepareWriteInside(const QString &target, const QString &folder, TemplateSa
 
 // Copies source to target for a save into folder, asking before an existing
 // file is replaced. Nothing is copied when target is source itself (saving
-// in place, also when the source is missing). A source that does not exist
-// is skipped with a warning naming it. False only when a copy was due and
+// in place, also when the source is missing). A source that does not exist,
+// is not a regular file or cannot be read is skipped with a warning naming
+// it. False only when a copy was due and
 // failed; a declined or skipped copy is no failure. A failure names the
 // files and the reason in the warning log and, when given, in the journal,
 // which also keeps the file the copy replaces.

@@ -765,26 +765,38 @@ void tst_TemplateSetWriter::failedSaveKeepsTheOldSet()
     }
 }
 
-// A picture or stiffness file that is missing where the set names it is
-// skipped with one warning naming it, and the rest of the set is saved: the
-// files still name the missing one. Saved in place, there is nothing to
-// copy and nothing to say.
+// A picture or stiffness file that is missing where the set names it, or
+// that cannot be read, is skipped with one warning naming it, and the rest
+// of the set is saved: the files still name the missing one. Saved in
+// place, there is nothing to copy and nothing to say.
 void tst_TemplateSetWriter::missingSourceIsReported_data()
 {
     QTest::addColumn<QString>("missing");
+    QTest::addColumn<QString>("kind"); // what stands at the source's name: nothing, or a special file
     QTest::addColumn<bool>("inPlace");
-    QTest::newRow("picture") << "Atlas/Hands.png" << false;
-    QTest::newRow("stiffness file") << "stiff.qpf" << false;
-    QTest::newRow("picture, in place") << "Atlas/Hands.png" << true;
-    QTest::newRow("stiffness file, in place") << "stiff.qpf" << true;
+    QTest::addColumn<QString>("reason");
+    const QString gone = QStringLiteral("the source does not exist");
+    const QString special = QStringLiteral("the source is not a regular file");
+    QTest::newRow("picture") << "Atlas/Hands.png" << QString() << false << gone;
+    QTest::newRow("stiffness file") << "stiff.qpf" << QString() << false << gone;
+    QTest::newRow("picture, in place") << "Atlas/Hands.png" << QString() << true << gone;
+    QTest::newRow("stiffness file, in place") << "stiff.qpf" << QString() << true << gone;
+    QTest::newRow("picture that is a fifo") << "Atlas/Hands.png" << "fifo" << false << special;
+    QTest::newRow("stiffness file that is a folder") << "stiff.qpf" << "folder" << false << special;
 }
 
 void tst_TemplateSetWriter::missingSourceIsReported()
 {
     QFETCH(QString, missing);
+    QFETCH(QString, kind);
     QFETCH(bool, inPlace);
+    QFETCH(QString, reason);
     writeSource();
     QVERIFY(QFile::remove(sourceFolder() + "/" + missing));
+    if (!kind.isEmpty()) {
+        const QFileInfo at(sourceFolder() + "/" + missing);
+        QVERIFY(!KorrinTest::makeSpecialFile(at.absolutePath(), at.fileName(), kind).isEmpty());
+    }
     const QString target = inPlace ? sourceFolder() : path("Figures/Hero/Tools/Korrin");
     const RefPtr<TemplateSuiteData> suite = suiteWith(sourceFolder() + "/Templates.qpf");
     QString error;
@@ -798,7 +810,7 @@ void tst_TemplateSetWriter::missingSourceIsReported()
     } else {
         QCOMPARE(log.messages.size(), 1);
         QVERIFY2(log.messages.first().endsWith("cannot copy " + sourceFolder() + "/" + missing + " to " + target
-                                               + "/" + missing + ": the source does not exist"),
+                                               + "/" + missing + ": " + reason),
                  qPrintable(log.messages.first()));
     }
     QStringList expected = {"Atlas/Body.png", "Atlas/Body.qpf", "Atlas/Hands.png", "Atlas/Hands.qpf",
